@@ -1,0 +1,70 @@
+# Front door of the project. `make test` installs what is missing, builds,
+# runs every test plain and under the sanitizers, then the Java tests.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+JAVA_OUT   := $(BUILD)/java
+JUNIT_JAR  := /usr/share/java/junit-platform-console-standalone.jar
+
+# Every Debian package the build, the tests and the hosts need.
+PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
+  libpugixml-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
+  libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb \
+  libgtest-dev libgmock-dev junit5 libbenchmark-dev
+
+.PHONY: all deps build build-asan test test-plain test-asan test-java bench play clean
+
+all: build
+
+deps:
+	@installed=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(PACKAGES) 2>/dev/null | awk '/ install ok installed$$/ {print $$1}'); \
+	missing=""; for p in $(PACKAGES); do echo "$$installed" | grep -qx "$$p" || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  else \
+	    echo "missing packages; run: sudo apt-get install -y$$missing"; exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_BUILD_TYPE=Debug -DMOSARO_SANITIZE=ON
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+test-java: build
+	rm -rf $(JAVA_OUT) && mkdir -p $(JAVA_OUT)
+	javac -d $(JAVA_OUT) -cp $(JUNIT_JAR) $$(find host/java tests/java -name '*.java')
+	java -Djava.library.path=$(CURDIR)/$(BUILD) -jar $(JUNIT_JAR) -cp $(JAVA_OUT) \
+	  --scan-classpath --disable-banner --details=summary --fail-if-no-tests
+
+test: deps
+	$(MAKE) test-plain
+	$(MAKE) test-asan
+	$(MAKE) test-java
+
+bench: build
+	$(BUILD)/mosaro_bench
+
+play: build
+	$(BUILD)/mosaro run --data-root $(BUILD)/play-data --script tools/play.mos
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

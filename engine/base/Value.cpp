@@ -1,0 +1,94 @@
+#include "engine/base/Value.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(&out[0], out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+}  // namespace
+
+std::string formatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string out = vformat(format, args);
+    va_end(args);
+    return out;
+}
+
+String* String::create(const std::string& text) { return createWith<String>(text); }
+
+String* String::createWithFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    return create(text);
+}
+
+int String::intValue() const { return std::atoi(text_.c_str()); }
+float String::floatValue() const { return static_cast<float>(std::atof(text_.c_str())); }
+
+bool String::boolValue() const {
+    if (text_.empty()) return false;
+    char c = text_[0];
+    return (c >= '1' && c <= '9') || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+bool String::isEqual(const Ref* other) const {
+    auto* s = dynamic_cast<const String*>(other);
+    return s && s->text_ == text_;
+}
+
+Ref* String::copy() const {
+    auto* s = new String();
+    s->init(text_);
+    return s;
+}
+
+Integer* Integer::create(int value) { return createWith<Integer>(value); }
+bool Integer::isEqual(const Ref* other) const {
+    auto* o = dynamic_cast<const Integer*>(other);
+    return o && o->value_ == value_;
+}
+Ref* Integer::copy() const {
+    auto* o = new Integer();
+    o->init(value_);
+    return o;
+}
+
+Bool* Bool::create(bool value) { return createWith<Bool>(value); }
+bool Bool::isEqual(const Ref* other) const {
+    auto* o = dynamic_cast<const Bool*>(other);
+    return o && o->value_ == value_;
+}
+Ref* Bool::copy() const {
+    auto* o = new Bool();
+    o->init(value_);
+    return o;
+}
+
+Float* Float::create(float value) { return createWith<Float>(value); }
+bool Float::isEqual(const Ref* other) const {
+    auto* o = dynamic_cast<const Float*>(other);
+    return o && o->value_ == value_;
+}
+Ref* Float::copy() const {
+    auto* o = new Float();
+    o->init(value_);
+    return o;
+}
+
+}  // namespace eng
