@@ -116,3 +116,22 @@ BENCHMARK(BM_FormatPuzzle_BareParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatPuzzle_FullRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatSave_BareParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatSave_FullRead)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The format objects alone, on a document parsed once.
+template <class Format>
+void objectsOnly(benchmark::State& state, const std::string& text) {
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+    for (auto _ : state) {
+        Format* format = Format::create();
+        if (!format->fromXML(doc.document_element(), nullptr)) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(format);
+        eng::AutoreleasePool::drain();
+    }
+}
+void BM_FormatPuzzle_ObjectsOnly(benchmark::State& state) { objectsOnly<QVMosFormatPuzzle>(state, puzzleText()); }
+void BM_FormatSave_ObjectsOnly(benchmark::State& state) { objectsOnly<QVMosFormatSave>(state, saveText()); }
+}  // namespace
+BENCHMARK(BM_FormatPuzzle_ObjectsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormatSave_ObjectsOnly)->Unit(benchmark::kMicrosecond);
