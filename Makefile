@@ -52,7 +52,7 @@ test-asan: build-asan
 test-java: build
 	rm -rf $(JAVA_OUT) && mkdir -p $(JAVA_OUT)
 	javac -d $(JAVA_OUT) -cp $(JUNIT_JAR) $$(find host/java tests/java -name '*.java')
-	java -Djava.library.path=$(CURDIR)/$(BUILD) -jar $(JUNIT_JAR) -cp $(JAVA_OUT) \
+	java -Xcheck:jni -Djava.library.path=$(CURDIR)/$(BUILD) -jar $(JUNIT_JAR) -cp $(JAVA_OUT) \
 	  --scan-classpath --disable-banner --details=summary --fail-if-no-tests
 
 test: deps

@@ -69,12 +69,30 @@ struct HostValue {
 
 using HostArgs = std::vector<HostValue>;
 
+// A method type signature reduced to the kinds a host call can carry:
+// arguments Z, I, F and Ljava/lang/String;, results V, Z, I, F,
+// Ljava/lang/String; and any other object type, read as a point (integer
+// fields "x" and "y").
+struct HostSignature {
+    std::vector<HostValue::Kind> args;
+    HostValue::Kind result = HostValue::Kind::Void;
+    std::string resultClass;  // the class path of an object result
+};
+// Parses `signature`; false (and `out` unspecified) for a malformed signature
+// or a type the bridge cannot carry.
+bool parseHostSignature(const std::string& signature, HostSignature* out);
+// True when `args` match the argument kinds of `sig` one by one.
+bool hostArgsMatch(const HostSignature& sig, const HostArgs& args);
+
 class HostBridge {
 public:
     virtual ~HostBridge() = default;
     // Finds the static method and calls it with `args` (in the order of the
     // signature). Returns false, calling nothing, when the class or the method
-    // cannot be found. `result` (may be null) receives the returned value.
+    // cannot be found or the arguments do not fit the signature. `result` (may
+    // be null) receives the returned value. A method that fails while it runs
+    // (a Java exception) gives false too, with the failure logged, so that the
+    // caller uses its fallback instead of a value that never came back.
     virtual bool callStatic(const std::string& classPath, const std::string& name, const std::string& signature,
                             const HostArgs& args, HostValue* result) = 0;
 };

@@ -1,0 +1,93 @@
+// File utilities of the engine: existence checks, whole-file reads, the
+// writable directory the host sets at start, content files found by name
+// through search paths, and the atomic write every writer of the core uses.
+//
+// Paths are plain UTF-8 byte strings; nothing here throws.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace eng {
+
+// Outcome of a read: `ok` with the bytes in `data`, or not ok with a readable
+// reason in `error` ("open failed: No such file or directory", ...).
+struct FileReadResult {
+    bool ok = false;
+    std::string data;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+// Outcome of a write: `ok`, or not ok with the reason in `error`. A failed
+// write leaves the previous file as it was.
+struct FileWriteResult {
+    bool ok = false;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+class FileUtils {
+public:
+    // Largest file readFile accepts unless told otherwise; the core's files
+    // are small, so anything bigger is refused instead of filling memory.
+    static constexpr size_t kDefaultReadLimit = size_t(64) << 20;
+
+    // True for an existing regular file (or a link to one).
+    static bool exists(const std::string& path);
+    // True for an existing directory (or a link to one).
+    static bool isDirectory(const std::string& path);
+
+    // The whole file. Fails for a missing or unreadable file, a directory and
+    // a file larger than `maxBytes`.
+    static FileReadResult readFile(const std::string& path, size_t maxBytes = kDefaultReadLimit);
+
+    // The directory the core writes to, always ending with "/". The host sets
+    // it at start; until then it is the system's temporary directory.
+    static std::string getWritablePath();
+    // Sets the writable directory; a missing final "/" is added. An empty
+    // path restores the default.
+    static void setWritablePath(const std::string& path);
+
+    // Directories searched, in order, for content names. The default is the
+    // project's content/ directory. Each entry ends with "/".
+    static const std::vector<std::string>& getSearchPaths();
+    static void setSearchPaths(const std::vector<std::string>& paths);
+    static void addSearchPath(const std::string& path, bool front = false);
+    // Back to the single default content directory.
+    static void resetSearchPaths();
+    static std::string defaultContentDir();
+
+    // The path of a content file: an absolute name is returned as it is; a
+    // relative name ("sym32.png", "fonts/x.ttf") is looked up in every search
+    // path in order and the first existing file wins. Empty when nothing is
+    // found (or the name is empty).
+    static std::string fullPathForFilename(const std::string& name);
+
+    // Makes `path` and any missing parents; true when it exists as a
+    // directory afterwards.
+    static bool createDirectories(const std::string& path);
+    // Removes a file; true when a file was removed.
+    static bool removeFile(const std::string& path);
+
+    // Replaces `path` with `bytes` so that a reader (or a crash at any moment)
+    // sees either the old file whole or the new file whole: the bytes go to a
+    // temporary file in the same directory, which is flushed and synced and
+    // then renamed over the target; the directory is synced last. On any
+    // failure the old file stays untouched and the temporary file is removed.
+    // The directory must exist.
+    static FileWriteResult writeFileAtomically(const std::string& path, const std::string& bytes);
+
+    // Saves `doc` the way every XML file of the core is written: one tab per
+    // level, the library's default declaration, then the atomic write.
+    static FileWriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::string& path);
+    // The text saveXmlAtomically writes.
+    static std::string xmlToString(const pugi::xml_document& doc);
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// Named notifications delivered synchronously to observers.
+//
+// An observer is (target, handler, name). postNotification(name, payload)
+// calls the handler of every observer registered under `name`, in order of
+// registration, before it returns. Posting stays well defined while handlers
+// change the registrations:
+//   - an observer removed during a post is not called afterwards in that post
+//     (nor in any outer post still running);
+//   - an observer added during a post is not called by that post;
+//   - a handler may post again; the nested post runs to completion first.
+//
+// The centre does not retain targets: a target removes its observers
+// (removeAllObservers(this)) before it goes away. The payload is retained for
+// the duration of a post.
+//
+// The same target may register several handlers under one name; they are all
+// called, and removeObserver(target, name) removes all of them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class NotificationCenter {
+public:
+    using Handler = std::function<void(Ref* payload)>;
+
+    NotificationCenter() = default;
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
+    // The process-wide centre.
+    static NotificationCenter* getInstance();
+
+    void addObserver(Ref* target, Handler handler, const std::string& name);
+    // Removes every registration of `target` under `name`.
+    void removeObserver(Ref* target, const std::string& name);
+    // Removes every registration of `target`; returns how many there were.
+    size_t removeAllObservers(Ref* target);
+    void postNotification(const std::string& name, Ref* payload = nullptr);
+
+    bool hasObserver(Ref* target, const std::string& name) const;
+    size_t observerCount() const { return observers_.size(); }
+    // Drops every registration (tests).
+    void clear();
+
+private:
+    struct Observer {
+        Ref* target;
+        Handler handler;
+        std::string name;
+        bool removed = false;
+    };
+    // Shared with the snapshots of running posts, which skip removed ones.
+    std::vector<std::shared_ptr<Observer>> observers_;
+};
+
+}  // namespace eng

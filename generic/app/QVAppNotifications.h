@@ -1,0 +1,20 @@
+// Names of the notifications that the application posts and observes outside
+// the board model: the system's lifecycle notifications and the actions the
+// host asks for. The model's own names live with the board model.
+#pragma once
+
+// Lifecycle.
+extern const char* const NOTIFY_SYSTEM_APP_CLOSING;         // "systemAppClosing"
+extern const char* const NOTIFY_SYSTEM_PUZZLE_CLOSING;      // "systemPuzzleClosing"
+extern const char* const NOTIFY_SYSTEM_PUZZLE_RELOADING;    // "systemPuzzleReloading"
+extern const char* const NOTIFY_SYSTEM_PUZZLE_LOADED;       // "systemPuzzleLoaded"
+
+// Actions posted by the host entries, with no payload.
+extern const char* const NOTIFY_ACTION_UNDO;                // "undo"
+extern const char* const NOTIFY_ACTION_REDO;                // "redo"
+extern const char* const NOTIFY_ACTION_RESTART;             // "restart"
+extern const char* const NOTIFY_ACTION_CHECK_PUZZLE;        // "checkPuzzle"
+extern const char* const NOTIFY_ACTION_FIX_PUZZLE;          // "fixPuzzle"
+extern const char* const NOTIFY_ACTION_SHOW_ASSISTANT;      // "showAssistant"
+extern const char* const NOTIFY_ACTIONS_SHOWED;             // "actionsShowed"
+extern const char* const NOTIFY_ACTION_PREFERENCES_CHANGED; // "preferencesChanged"

@@ -1,0 +1,137 @@
+#include "generic/app/QVAppUtils.h"
+
+#include <algorithm>
+
+#include "engine/platform/HostBridge.h"
+
+eng::RefPtr<eng::String> QVAppUtils::familyName;
+float QVAppUtils::deviceDensity = 0;
+eng::Size QVAppUtils::deviceSize;
+int QVAppUtils::deviceType = -1;
+
+namespace {
+// The one message whose tag cannot be the family name.
+constexpr const char* kFallbackTag = "mosaro";
+
+void logMissing(const char* method) {
+    std::string tag = method == std::string("getFamilyName") ? kFallbackTag : QVAppUtils::logTag();
+    eng::logMessage(eng::LogPriority::Error, tag.c_str(), "%s/%s() not found", QVAppUtils::HOST_CLASS, method);
+}
+}  // namespace
+
+eng::String* QVAppUtils::getFamilyName() {
+    if (familyName) return familyName;
+    eng::HostValue result;
+    if (!eng::callHostStatic(HOST_CLASS, "getFamilyName", "()Ljava/lang/String;", {}, &result)) {
+        logMissing("getFamilyName");
+        return nullptr;
+    }
+    if (result.kind != eng::HostValue::Kind::String || result.isNull) return nullptr;
+    familyName.adopt(new eng::String());
+    familyName->init(result.s);
+    return familyName;
+}
+
+std::string QVAppUtils::logTag() {
+    if (familyName) return familyName->getString();
+    eng::String* name = getFamilyName();
+    return name ? name->getString() : kFallbackTag;
+}
+
+bool QVAppUtils::isDeviceTablet() {
+    if (deviceType != -1) return deviceType == 1;
+    eng::HostValue result;
+    if (!eng::callHostStatic(HOST_CLASS, "isDeviceTablet", "()Z", {}, &result)) {
+        logMissing("isDeviceTablet");
+        return false;
+    }
+    deviceType = result.b ? 1 : 0;
+    return result.b;
+}
+
+float QVAppUtils::getDeviceDensity() {
+    if (deviceDensity != 0) return deviceDensity;
+    eng::HostValue result;
+    if (!eng::callHostStatic(HOST_CLASS, "getDeviceDensity", "()F", {}, &result)) {
+        logMissing("getDeviceDensity");
+        return 2;
+    }
+    deviceDensity = result.f;
+    return result.f;
+}
+
+eng::Size QVAppUtils::getDeviceSize() {
+    if (deviceSize.width != 0 || deviceSize.height != 0) return deviceSize;
+    eng::HostValue result;
+    if (!eng::callHostStatic(HOST_CLASS, "getDeviceSize", "()Landroid/graphics/Point;", {}, &result)) {
+        logMissing("getDeviceSize");
+        return eng::Size();
+    }
+    if (result.kind != eng::HostValue::Kind::Point || result.isNull) return eng::Size();
+    float a = static_cast<float>(result.x), b = static_cast<float>(result.y);
+    deviceSize = eng::Size(std::min(a, b), std::max(a, b));
+    return deviceSize;
+}
+
+void QVAppUtils::toastMessage(eng::String* text) {
+    if (!text || text->length() == 0) return;
+    if (!eng::callHostStatic(HOST_CLASS, "toastMessage", "(Ljava/lang/String;)V",
+                             {eng::HostValue::ofString(text->getString())}, nullptr))
+        logMissing("toastMessage");
+}
+
+bool QVAppUtils::isPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 100) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+eng::Array* QVAppUtils::stringComponentsSeparatedByString(const eng::String* text, const std::string& separator) {
+    return stringComponentsSeparatedByString(text ? text->getString() : std::string(), separator);
+}
+
+eng::Array* QVAppUtils::stringComponentsSeparatedByString(const std::string& text, const std::string& separator) {
+    eng::Array* pieces = eng::Array::create();
+    auto add = [pieces](const std::string& piece) {
+        if (piece.empty()) return;
+        auto* s = new eng::String();
+        s->init(piece);
+        pieces->addObject(s);
+        s->release();
+    };
+    if (separator.empty()) {
+        add(text);
+        return pieces;
+    }
+    size_t start = 0;
+    for (size_t found; (found = text.find(separator, start)) != std::string::npos;) {
+        add(text.substr(start, found - start));
+        start = found + 1;  // one character past the start of the separator
+    }
+    add(text.substr(start));
+    return pieces;
+}
+
+eng::String* QVAppUtils::arrayComponentsJoinedByString(const eng::Array* array, const std::string& separator) {
+    std::string out;
+    if (array) {
+        bool first = true;
+        for (eng::Ref* item : *array) {
+            if (!first) out += separator;
+            first = false;
+            if (auto* s = dynamic_cast<eng::String*>(item))
+                out += s->getString();
+            else if (auto* n = dynamic_cast<eng::Integer*>(item))
+                out += std::to_string(n->getValue());
+        }
+    }
+    return eng::String::create(out);
+}
+
+void QVAppUtils::resetCachedFacts() {
+    familyName.reset();
+    deviceDensity = 0;
+    deviceSize = eng::Size();
+    deviceType = -1;
+}

@@ -1,0 +1,64 @@
+// Services every layer needs from the host or the platform: the family name
+// (log tag and part of the data directory), the data directory of a puzzle,
+// device facts, a toast, delayed calls and token lists.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Array.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/platform/Log.h"
+
+class QVAppUtils {
+public:
+    static constexpr const char* HOST_CLASS = "com/vevadezuvozez/generic/GenAppUtils";
+
+    // The family name from the host, fetched once; none (null) while the host
+    // cannot give it.
+    static eng::String* getFamilyName();
+    // The tag of the core's log lines: the family name, or "mosaro" while it
+    // is not known.
+    static std::string logTag();
+    static bool isDeviceTablet();
+    // The host's density factor; 2 when the host cannot give one (not cached).
+    static float getDeviceDensity();
+    // The device screen size, short side first; 0 x 0 when unknown.
+    static eng::Size getDeviceSize();
+    static void toastMessage(eng::String* text);
+
+    // A new string (owned by the caller) naming the directory of a puzzle:
+    // writable path, family name, "/puzzles/", the id without its last two
+    // characters, "/", the id. Null (logged) for an id that is not a plain
+    // name or when the family name is unknown or not a plain name, so that
+    // the path never leaves the writable directory.
+    // (defined with the file utilities)
+    static eng::String* getDataDir(const std::string& puzzleId);
+    // Letters, digits, '_' and '-', 1 to 100 characters.
+    static bool isPlainName(const std::string& name);
+
+    // Token lists: pieces of `text` cut at each occurrence of `separator`,
+    // empty pieces dropped (autoreleased array of string objects).
+    static eng::Array* stringComponentsSeparatedByString(const std::string& text, const std::string& separator);
+    static eng::Array* stringComponentsSeparatedByString(const eng::String* text, const std::string& separator);
+    // String objects as they are, integer objects in decimal, joined by
+    // `separator` (autoreleased).
+    static eng::String* arrayComponentsJoinedByString(const eng::Array* array, const std::string& separator);
+
+    // Forgets the cached host facts (tests, and a host that restarts the core).
+    static void resetCachedFacts();
+
+private:
+    static eng::RefPtr<eng::String> familyName;
+    static float deviceDensity;
+    static eng::Size deviceSize;
+    static int deviceType;
+};
+
+// logMessage with the family name as tag.
+#define QV_LOG(priority, ...) ::eng::logMessage(priority, QVAppUtils::logTag().c_str(), __VA_ARGS__)
+#define QV_LOGE(...) QV_LOG(::eng::LogPriority::Error, __VA_ARGS__)
+#define QV_LOGW(...) QV_LOG(::eng::LogPriority::Warning, __VA_ARGS__)
+#define QV_LOGI(...) QV_LOG(::eng::LogPriority::Info, __VA_ARGS__)
+#define QV_LOGD(...) QV_LOG(::eng::LogPriority::Debug, __VA_ARGS__)

@@ -1,0 +1,138 @@
+// The puzzle object: everything about the one puzzle that is open. It reads
+// the puzzle file and the save file of the puzzle's data directory, drops a
+// save that belongs to another puzzle, builds the format objects and the
+// board model through the shared factory, runs the play-time clock and writes
+// the save file when the application is closed or sent to the background.
+//
+// There is at most one at a time, the main puzzle (mainPuzzle()), held by a
+// process-wide reference and replaced only by the next loadPuzzle().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "generic/app/QVAppNotifications.h"
+
+class QVGenFormatPuzzle;
+class QVGenFormatSave;
+class QVGenFormatHeader;
+class QVGenFormatData;
+class QVGenModelBoard;
+
+// Owning reference to an engine object whose class may be only declared where
+// the holder is declared: the reference is kept as a plain engine object, the
+// typed pointer beside it, so destroying the holder needs no full class.
+// Assigning needs the full class (the conversion happens there).
+template <class T>
+class QVOwnedRef {
+public:
+    template <class U>
+    QVOwnedRef& operator=(U* obj) {
+        eng::Ref* asRef = obj;
+        ref_ = asRef;
+        ptr_ = obj;
+        return *this;
+    }
+    QVOwnedRef& operator=(std::nullptr_t) {
+        ptr_ = nullptr;
+        ref_.reset();
+        return *this;
+    }
+    T* get() const { return ptr_; }
+    T* operator->() const { return ptr_; }
+    operator T*() const { return ptr_; }  // NOLINT: reads like a plain pointer
+    explicit operator bool() const { return ptr_ != nullptr; }
+
+private:
+    T* ptr_ = nullptr;
+    eng::RefPtr<eng::Ref> ref_;
+};
+
+// Keys of the load parameters (a dictionary of string objects).
+extern const char* const PUZZLE_PARAM_CAF_ID;    // "caf": the puzzle id
+extern const char* const PUZZLE_PARAM_CAF_XML;   // "cafXml": full path of "caf.xml"
+extern const char* const PUZZLE_PARAM_SAVE_XML;  // "gameXml": full path of "save.xml"
+
+// Posted with no payload when the play-time clock is stopped or restarted.
+extern const char* const NOTIFY_PAUSE_CHANGED;  // "puzzle_pauseChanged"
+
+class QVGenPuzzle : public eng::Ref {
+public:
+    // The open puzzle, or null.
+    static QVGenPuzzle* mainPuzzle();
+    // Releases the main puzzle (there is none in between), makes a new one,
+    // installs it as the main puzzle and loads it with `parameters`.
+    static QVGenPuzzle* loadPuzzle(eng::Dictionary* parameters);
+
+    QVGenPuzzle();
+    ~QVGenPuzzle() override;
+
+    virtual QVGenFormatPuzzle* getPuzzleType();
+    virtual QVGenFormatSave* getSaveType();
+    virtual QVGenModelBoard* getBoard();
+    virtual bool getIsSolved();
+    virtual bool getIsNeedSave();
+    virtual pugi::xml_document& getPuzzleCaf();
+    virtual pugi::xml_document& getPuzzleSave();
+    virtual eng::String* getCafID();
+    virtual eng::String* getFamily();
+    virtual eng::String* getVariant();
+    virtual eng::String* getModel();
+    virtual eng::String* getSerialNumber();
+    virtual bool getPlayTimePaused();
+    virtual void setPlayTimePaused(bool paused);
+
+    // The load itself; run once, by loadPuzzle.
+    void injectParams(eng::Dictionary* parameters);
+
+    // The puzzle file's header and data section (null while not read).
+    QVGenFormatHeader* getHeader();
+    QVGenFormatData* getData();
+    // Play time in whole seconds.
+    int64_t getPlayTime();
+    // Family, variant and serial number joined (autoreleased); the empty
+    // string when any of them is longer than 100 characters. A missing part
+    // counts as empty.
+    eng::String* getPuzzleId();
+    // Builds the save document from the board and returns it.
+    pugi::xml_document& getSavedPuzzle();
+
+    // Observer of the model's cell, clue, cleared and solved notifications.
+    void onPuzzleChanged(eng::Ref* notification);
+    // Observer of the closing notifications: writes the save file.
+    void onPuzzleClosed(eng::Ref* notification);
+
+protected:
+    // Makes `puzzle` the main puzzle (retained; the old one released). Also
+    // the seam for a subclass standing in for the real puzzle object.
+    static void setMainPuzzle(QVGenPuzzle* puzzle);
+
+    QVOwnedRef<QVGenFormatPuzzle> puzzleType_;
+    QVOwnedRef<QVGenFormatSave> saveType_;
+    QVOwnedRef<QVGenModelBoard> board_;
+    bool solved_ = false;
+    bool needSave_ = false;
+    pugi::xml_document puzzleDoc_;
+    pugi::xml_document saveDoc_;
+    eng::RefPtr<eng::String> cafId_;
+    eng::RefPtr<eng::String> family_;
+    eng::RefPtr<eng::String> variant_;
+    eng::RefPtr<eng::String> model_;
+    eng::RefPtr<eng::String> serialNumber_;
+    bool paused_ = false;
+    int64_t accumulatedPlayTime_ = 0;
+    int64_t intervalStart_ = 0;
+    eng::RefPtr<eng::String> savePath_;
+
+private:
+    void registerObservers();
+    void removeObservers();
+    bool observing_ = false;
+};

@@ -1,0 +1,19 @@
+package com.vevadezuvozez.generic;
+
+/** Test-only native entry: calls a host method back through the core's JNI bridge. */
+final class NativeSelfTest {
+    static {
+        System.loadLibrary("mosaro");
+    }
+
+    private NativeSelfTest() {}
+
+    /**
+     * Calls the static method (cls, name, sig) from the core with fixed arguments (true, 42, 1.5f,
+     * "a\uD83C\uDFA8z") and returns "found|result|log lines".
+     */
+    static native String callHost(String cls, String name, String sig);
+
+    /** callHost from a new native thread, which the core attaches to the virtual machine. */
+    static native String callHostOnNewThread(String cls, String name, String sig);
+}
