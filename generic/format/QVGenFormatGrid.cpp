@@ -1,0 +1,40 @@
+#include "generic/format/QVGenFormatGrid.h"
+
+#include "generic/format/QVGenFormat.h"
+
+QVGenFormatGrid* QVGenFormatGrid::create() { return eng::createWith<QVGenFormatGrid>(); }
+
+bool QVGenFormatGrid::init() {
+    rows_ = eng::adoptRef(new eng::Array());
+    return true;
+}
+
+bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error) {
+    rows_->removeAllObjects();
+    for (pugi::xml_node child : node.children("row")) {
+        if (rows_->count() >= static_cast<size_t>(QVGenFormat::MAX_ROWS))
+            return QVGenFormat::outOfRange(error, __FILE__, "row");
+        auto row = eng::adoptRef(new QVGenFormatRow());
+        row->init();
+        if (!row->fromXML(child, error)) return false;
+        size_t place = rows_->count();
+        if (child.attribute("y")) {
+            int y = row->getY();
+            if (y < 0 || static_cast<size_t>(y) > rows_->count()) return QVGenFormat::outOfRange(error, __FILE__, "y");
+            place = static_cast<size_t>(y);
+        }
+        rows_->insertObject(row, place);
+    }
+    return true;
+}
+
+bool QVGenFormatGrid::toXML(pugi::xml_node node) {
+    int i = 0;
+    for (eng::Ref* item : *rows_) {
+        auto* row = dynamic_cast<QVGenFormatRow*>(item);
+        if (!row) continue;
+        row->setY(i++);
+        if (!row->toXML(node.append_child("row"))) return false;
+    }
+    return true;
+}

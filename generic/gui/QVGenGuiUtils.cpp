@@ -1,0 +1,79 @@
+// Geometry and drawing primitives of QVGenGuiUtils.
+#include "generic/gui/QVGenGuiUtils.h"
+
+#include <algorithm>
+
+#include "generic/app/QVAppUtils.h"
+
+namespace {
+
+// 0 until the first getZoomFactor call computes it.
+float gZoomFactor = 0;
+
+struct RGB {
+    uint32_t r, g, b;
+};
+
+RGB components(uint32_t rgb) { return {(rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff}; }
+
+// Perceived brightness, 0..255 (integer arithmetic, the division truncates).
+uint32_t brightness(const RGB& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
+uint32_t absDiff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+float QVGenGuiUtils::computeZoomFactor(const eng::Size& winSize, bool isTablet) {
+    if (!isTablet) return winSize.width / 320.0f;
+    return winSize.width / (winSize.width > winSize.height ? 1024.0f : 768.0f);
+}
+
+void QVGenGuiUtils::resetZoomFactor() { gZoomFactor = 0; }
+
+eng::Point QVGenGuiUtils::boundPoint(const eng::Point& point, const eng::Rect& rect) {
+    return {std::max(rect.getMinX(), std::min(point.x, rect.getMaxX())),
+            std::max(rect.getMinY(), std::min(point.y, rect.getMaxY()))};
+}
+
+bool QVGenGuiUtils::isPointInRect(const eng::Point& point, const eng::Rect& rect) {
+    return boundPoint(point, rect) == point;
+}
+
+int QVGenGuiUtils::getContrastMatchForColor(uint32_t color1, uint32_t color2, uint32_t brightnessThreshold,
+                                            uint32_t differenceThreshold) {
+    RGB c1 = components(color1), c2 = components(color2);
+    uint32_t brightnessDiff = absDiff(brightness(c1), brightness(c2));
+    uint32_t colorDiff = absDiff(c1.r, c2.r) + absDiff(c1.g, c2.g) + absDiff(c1.b, c2.b);
+    bool brightEnough = brightnessDiff >= brightnessThreshold;
+    bool differentEnough = colorDiff >= differenceThreshold;
+    if (brightEnough && differentEnough) return 1;
+    if (!brightEnough && !differentEnough) return -1;
+    return 0;
+}
+
+uint32_t QVGenGuiUtils::getBetterContrastForColor(uint32_t background, uint32_t first, uint32_t second) {
+    const uint32_t kBrightness = 125, kDifference = 500;
+    int m1 = getContrastMatchForColor(background, first, kBrightness, kDifference);
+    if (m1 == 1) return first;
+    int m2 = getContrastMatchForColor(background, second, kBrightness, kDifference);
+    if (m2 == 1 || m1 < m2) return second;
+    return first;
+}
+
+eng::Rect rectStandardize(const eng::Rect& rect) {
+    float x0 = std::min(rect.getMinX(), rect.getMaxX()), x1 = std::max(rect.getMinX(), rect.getMaxX());
+    float y0 = std::min(rect.getMinY(), rect.getMaxY()), y1 = std::max(rect.getMinY(), rect.getMaxY());
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+eng::Rect rectInset(const eng::Rect& rect, float dx, float dy) {
+    return eng::Rect(rect.origin.x + dx, rect.origin.y + dy, rect.size.width - 2 * dx, rect.size.height - 2 * dy);
+}
+
+eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b) {
+    if (!a.intersectsRect(b)) return eng::Rect();
+    eng::Rect r = rectStandardize(a), o = rectStandardize(b);
+    float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
+    float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}

@@ -1,0 +1,190 @@
+// The game-independent board model: a rectangular grid of cells, each with a
+// solution value and a current value; the map between cell indexes and
+// (row, col) positions; the selected cell; running counts of solved and filled
+// cells; the undo and redo history with its groups; and the notifications by
+// which every change is announced.
+//
+// Every change goes through a setter that may record a history node (`record`)
+// and then posts a QVGenModelUpdateNotification under one of the names below.
+// Posting is synchronous: observers run inside the setter and may call back
+// into the model.
+//
+// History groups: startHistoryGroup() / endHistoryGroup() bracket related
+// changes so that one undo() reverts them together; groups nest.
+// openHistoryGroup() re-opens the last closed group so that later changes
+// (the automatic consequences of a move) join it. undo() and redo() take one
+// ungrouped node or one whole group at a time and replay it through the
+// virtual actualUndo() / actualRedo().
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Array.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "generic/app/QVGenPuzzle.h"  // QVOwnedRef
+#include "generic/model/QVGenModelPosition.h"
+
+class QVGenFormatData;
+class QVGenFormatSave;
+class QVGenModelHistory;
+class QVGenModelHistoryNode;
+class QVGenModelCellHistoryNode;
+class QVGenObjectXml;
+
+// Notification names of the model.
+extern const char* const NOTIFY_CELL_CHANGED;      // "modelboard_cellChanged"
+extern const char* const NOTIFY_HINT_CHANGED;      // "modelboard_hintChanged"
+extern const char* const NOTIFY_SELECTED_CHANGED;  // "modelboard_selectedChanged"
+extern const char* const NOTIFY_CLEARED;           // "modelboard_cleared"
+extern const char* const NOTIFY_SOLVED;            // "modelboard_solved"
+extern const char* const NOTIFY_GROUP_START;       // "modelboard_groupStart"
+extern const char* const NOTIFY_GROUP_END;         // "modelboard_groupEnd"
+extern const char* const NOTIFY_UNDO_START;        // "modelboard_undoStart"
+extern const char* const NOTIFY_UNDO_END;          // "modelboard_undoEnd"
+extern const char* const NOTIFY_REDO_START;        // "modelboard_redoStart"
+extern const char* const NOTIFY_REDO_END;          // "modelboard_redoEnd"
+extern const char* const NOTIFY_COMPLEX;           // "modelboard_complex" (not posted)
+extern const char* const DYN_MODEL_BOARD_PARAM_DATA;  // "data"
+extern const char* const DYN_MODEL_BOARD_PARAM_SAVE;  // "save"
+
+// Data types of the history's group marker nodes.
+extern const char* const HISTORY_GROUP_START;  // "group_start"
+extern const char* const HISTORY_GROUP_END;    // "group_end"
+// Data type of a recorded cell change.
+extern const char* const HISTORY_DATA_TYPE_DEFAULT;  // "default"
+
+class QVGenModelBoard : public eng::Ref {
+public:
+    static constexpr int32_t kNullIndex = INT32_MIN;
+
+    QVGenModelBoard();
+    ~QVGenModelBoard() override;
+
+    // --- virtual interface, in slot order ------------------------------------
+    virtual bool getIsInUndoUpdate() const;
+    virtual bool getIsInRedoUpdate() const;
+    virtual int32_t getRowsCount();
+    virtual int32_t getColsCount();
+    virtual int32_t getCellsCount();
+    virtual bool getIsSolved();
+    virtual bool getIsCleared();
+    virtual bool getIsFilled();
+    virtual bool getIsEmpty();
+    // What a value read yields when the cell or its object is missing.
+    virtual int32_t nullValue();
+    // A cell that holds nothing.
+    virtual int32_t emptyValue();
+    // A position that names no cell.
+    virtual int32_t nullIndex();
+    // Keeps data and save, makes the empty arrays and the history (which loads
+    // the main puzzle's history file). The game's model then fills the grid.
+    virtual bool init(QVGenFormatData* data, QVGenFormatSave* save);
+    // Fills a new save object (header references, solved flag, time stamps,
+    // play time) and keeps it as the model's save.
+    virtual void update(QVGenFormatSave* save);
+    virtual bool hasExtraUserChange();
+    virtual void updateExtraUserChange();
+    // Restart: current becomes the cleared state; history emptied.
+    virtual void clear();
+    // Show the solution: current becomes the solution; history emptied.
+    virtual void solve();
+    virtual eng::Ref* getCellSolutionObject(int32_t index);
+    virtual eng::Ref* getCellCurrentObject(int32_t index);
+    // The one way a cell's current value changes.
+    virtual void setCellCurrentObject(int32_t index, eng::Ref* value, bool record, QVGenObjectXml* data);
+    virtual bool getIsCellSolved(int32_t index);
+    virtual bool getIsCellFilled(int32_t index);
+    virtual int32_t getErrorsInPuzzle();
+    virtual int32_t getNextMoveHintCategory();
+    // Replays one node backwards / forwards (record false).
+    virtual void actualUndo(QVGenModelCellHistoryNode* node);
+    virtual void actualRedo(QVGenModelCellHistoryNode* node);
+    virtual void calculateSolvedCellsCount();
+    // A solved puzzle has nothing to undo: empties the history.
+    virtual void updatePuzzleSolved();
+
+    // --- cells and positions -------------------------------------------------
+    // Integer value of the object; nullValue() when it is none or no integer.
+    int32_t getCellSolution(int32_t index);
+    int32_t getCellCurrent(int32_t index);
+    // nullIndex() when row or col is negative or beyond the grid.
+    int32_t getCellIndex(int32_t row, int32_t col);
+    int32_t getCellIndex(const QVGenModelPosition* position);
+    int32_t getCellIndexOffset(int32_t dRow, int32_t dCol, int32_t index);
+    // A new position (autoreleased), or the shared null position.
+    QVGenModelPosition* getCellPosition(int32_t index);
+    // Integer objects: self (if asked), then down, right, up, left (if
+    // orthogonal), then the four diagonals (if diagonal). A neighbour outside
+    // the board is listed as the null index. Empty for a bad index.
+    eng::Array* getCellsAroundCell(int32_t index, bool orthogonal, bool diagonal, bool includeSelf);
+    // Integer objects of the cells whose value is wrong, in cell order.
+    eng::Array* getErrorCells();
+
+    void setCellCurrent(int32_t index, int32_t number, bool record, QVGenObjectXml* data);
+    // Used while the grid is built.
+    void setCellIndex(int32_t index, int32_t row, int32_t col);
+
+    // --- selection -------------------------------------------------------------
+    void setSelectedCell(int32_t row, int32_t col);
+    void setSelectedCell(const QVGenModelPosition* position);
+    int32_t getSelectedCellIndex();
+    QVGenModelPosition* getSelectedCell();
+
+    // --- history ---------------------------------------------------------------
+    bool hasUndo();
+    bool hasRedo();
+    bool getIsInGroupUpdate() const { return groupDepth_ > 0; }
+    int32_t getGroupDepth() const { return groupDepth_; }
+    void startHistoryGroup();
+    void endHistoryGroup();
+    void openHistoryGroup();
+    // Reverts the last ungrouped node or group; with trim, it cannot be redone.
+    void undo(bool trim);
+    void redo();
+    QVGenModelHistory* getHistory() const { return history_; }
+
+    // --- save and data -------------------------------------------------------------
+    QVGenFormatData* getData() const { return data_; }
+    QVGenFormatSave* getSave() const { return save_; }
+    // The save's total is above 0 or it is marked solved.
+    bool hasSave();
+    int32_t getSolvedCount() const { return solvedCount_; }
+    int32_t getFilledCount() const { return filledCount_; }
+
+    // --- notifications ---------------------------------------------------------
+    // Posts a QVGenModelUpdateNotification (sender this) under `name`.
+    void dispatchEvent(const char* name);
+    void dispatchEvent(const char* name, int32_t cellIndex, eng::Ref* oldValue, eng::Ref* newValue);
+
+protected:
+    // Records `node` into the history (no-op without a history).
+    void addHistoryNode(QVGenModelHistoryNode* node);
+    void addGroupMarker(const char* dataType);
+    // True when `node` is a marker of that data type.
+    static bool isMarker(QVGenModelHistoryNode* node, const char* dataType);
+    // Current value array index check.
+    bool isCellIndex(int32_t index) const {
+        return index >= 0 && current_ && static_cast<size_t>(index) < current_->count();
+    }
+    int32_t intOf(eng::Ref* object);
+
+    QVOwnedRef<QVGenFormatData> data_;
+    QVOwnedRef<QVGenFormatSave> save_;
+    int32_t solvedCount_ = 0;
+    int32_t filledCount_ = 0;
+    QVOwnedRef<QVGenModelHistory> history_;
+    int32_t groupDepth_ = 0;
+    eng::RefPtr<eng::Array> solution_;
+    eng::RefPtr<eng::Array> current_;
+    eng::RefPtr<eng::Array> clearedState_;
+    eng::RefPtr<eng::Array> rows_;
+    eng::RefPtr<eng::Array> cellRow_;
+    eng::RefPtr<eng::Array> cellCol_;
+    bool inUndoUpdate_ = false;
+    bool inRedoUpdate_ = false;
+    int32_t selectedRow_ = -1;
+    int32_t selectedCol_ = -1;
+};
