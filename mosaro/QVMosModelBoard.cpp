@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "generic/app/QVChangeNotifier.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatDimensions.h"
 #include "generic/format/QVGenFormatGrid.h"
@@ -70,6 +71,8 @@ bool QVMosModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     hintIndexByKey_ = eng::Dictionary::create();
     autoCells_ = QVGenModelIntSet::create();
     algoTouched_ = QVGenModelIntSet::create();
+    // The change notifier tells the host when the current colour changed.
+    registerOnUserPuzzleChange(NOTIFY_ACTION_COLOR_CHANGE);
     initCells(data, save);
     initHints(save);
     setSelectedCell(0, 0);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
+#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatCode.h"
 #include "generic/format/QVGenFormatData.h"
@@ -35,6 +36,20 @@ const char* const DYN_MODEL_BOARD_PARAM_SAVE = "save";
 const char* const HISTORY_GROUP_START = "group_start";
 const char* const HISTORY_GROUP_END = "group_end";
 const char* const HISTORY_DATA_TYPE_DEFAULT = "default";
+
+namespace {
+bool hasText(eng::String* s) { return s && s->length() > 0; }
+
+// "queue.xml" in the main puzzle's data directory; empty (a history with no
+// file) when there is no main puzzle or its id gives no directory.
+std::string mainPuzzleHistoryPath() {
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    eng::String* id = puzzle ? puzzle->getPuzzleId() : nullptr;
+    if (!id || id->length() == 0) return std::string();
+    eng::RefPtr<eng::String> dir = eng::adoptRef(QVAppUtils::getDataDir(id->getString()));
+    return dir ? eng::formatString("%s/queue.xml", dir->getCString()) : std::string();
+}
+}  // namespace
 
 QVGenModelBoard::QVGenModelBoard() = default;
 QVGenModelBoard::~QVGenModelBoard() = default;
@@ -232,7 +247,7 @@ bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     cellRow_ = eng::Array::create();
     cellCol_ = eng::Array::create();
     solvedCount_ = filledCount_ = groupDepth_ = 0;
-    history_ = QVGenModelHistory::create();
+    history_ = QVGenModelHistory::createWithPath(mainPuzzleHistoryPath());
     return true;
 }
 
@@ -254,9 +269,6 @@ void QVGenModelBoard::solve() {
     dispatchEvent(NOTIFY_SOLVED);
 }
 
-namespace {
-bool hasText(eng::String* s) { return s && s->length() > 0; }
-}  // namespace
 
 void QVGenModelBoard::update(QVGenFormatSave* save) {
     if (!save) return;

@@ -49,10 +49,11 @@ TEST_F(ModelTest, OutOfRangeIndexesGiveDefaultsAndChangeNothing) {
         EXPECT_FALSE(b->cellMarker(i));
         b->setCellCurrent(i, 1, true, nullptr);
         b->setCellMarker(true, i, true);
-        EXPECT_EQ(b->hintValue(i + 100), -1);
-        EXPECT_EQ(b->hintPosition(i + 100), nullptr);
-        EXPECT_FALSE(b->hintPositive(i + 100));
-        b->setHintPositive(true, i + 100, true);
+        int clue = i == 4 ? 100 : i;  // the board has four clues
+        EXPECT_EQ(b->hintValue(clue), -1);
+        EXPECT_EQ(b->hintPosition(clue), nullptr);
+        EXPECT_FALSE(b->hintPositive(clue));
+        b->setHintPositive(true, clue, true);
     }
     EXPECT_EQ(b->getCellIndex(-1, 0), INT32_MIN);
     EXPECT_EQ(b->getCellIndex(0, 2), INT32_MIN);
