@@ -61,7 +61,9 @@ public:
     // Keeps the child's tag.
     void addChild(Node* child, int zOrder);
     // Refused with a log line: a null child, a child that already has a
-    // parent, the node itself or one of its ancestors.
+    // parent, the node itself or one of its ancestors. The two shorter forms
+    // end here; a subclass that overrides this one adds `using Node::addChild;`
+    // to keep them visible.
     virtual void addChild(Node* child, int zOrder, int tag);
     // The first child (in drawing order) with the tag; null for none or kTagNone.
     Node* getChildByTag(int tag) const;
