@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 
 eng::RefPtr<eng::String> QVAppUtils::familyName;
@@ -85,6 +86,36 @@ bool QVAppUtils::isPlainName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     });
+}
+
+namespace {
+// A name as it may appear in a log line: at most 100 characters, anything
+// that is not printable shown as '?'.
+std::string printable(const std::string& name) {
+    std::string out = name.substr(0, 100);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    if (name.size() > 100) out += "...";
+    return out;
+}
+}  // namespace
+
+eng::String* QVAppUtils::getDataDir(const std::string& puzzleId) {
+    if (!isPlainName(puzzleId)) {
+        QV_LOGE("QVAppUtils::getDataDir: puzzle id \"%s\" is not a plain name", printable(puzzleId).c_str());
+        return nullptr;
+    }
+    eng::String* family = getFamilyName();
+    if (!family || !isPlainName(family->getString())) {
+        QV_LOGE("QVAppUtils::getDataDir: family name \"%s\" is not a plain name",
+                family ? printable(family->getString()).c_str() : "");
+        return nullptr;
+    }
+    std::string group = puzzleId.size() < 2 ? puzzleId : puzzleId.substr(0, puzzleId.size() - 2);
+    auto* dir = new eng::String();
+    dir->init(eng::formatString("%s%s/puzzles/%s/%s", eng::FileUtils::getWritablePath().c_str(),
+                                family->getCString(), group.c_str(), puzzleId.c_str()));
+    return dir;
 }
 
 eng::Array* QVAppUtils::stringComponentsSeparatedByString(const eng::String* text, const std::string& separator) {

@@ -33,7 +33,6 @@ public:
     // characters, "/", the id. Null (logged) for an id that is not a plain
     // name or when the family name is unknown or not a plain name, so that
     // the path never leaves the writable directory.
-    // (defined with the file utilities)
     static eng::String* getDataDir(const std::string& puzzleId);
     // Letters, digits, '_' and '-', 1 to 100 characters.
     static bool isPlainName(const std::string& name);
