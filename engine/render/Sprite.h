@@ -61,12 +61,14 @@ public:
     Quad quadIn(const AffineTransform& toSpace, const Texture2D* texture = nullptr) const;
 
     // Changes that alter the quad mark it for the batch.
+    using Node::setPosition;
     void setPosition(const Point& position) override;
     void setAnchorPoint(const Point& anchor) override;
     void setContentSize(const Size& size) override;
     void ignoreAnchorPointForPosition(bool ignore) override;
     void setScaleX(float s) override;
     void setScaleY(float s) override;
+    using Node::setScale;
     void setRotation(float degrees) override;
     void setVisible(bool visible) override;
     void setOpacity(uint8_t opacity) override;
