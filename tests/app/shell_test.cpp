@@ -181,7 +181,7 @@ TEST_F(ShellTest, ANewIdReplacesThePuzzleAndTheBoardScene) {
     qvhost::nativeSetPuzzle(first);
     start();
     frame();
-    QVGenPuzzle* oldPuzzle = QVGenPuzzle::mainPuzzle();
+    eng::RefPtr<QVGenPuzzle> oldPuzzle = QVGenPuzzle::mainPuzzle();
     eng::RefPtr<eng::Scene> oldScene = boardScene();
     eng::RefPtr<QVGenGuiBoard> oldBoard = boardLayer(oldScene);
     auto* nc = eng::NotificationCenter::getInstance();
@@ -191,7 +191,7 @@ TEST_F(ShellTest, ANewIdReplacesThePuzzleAndTheBoardScene) {
     qvhost::nativeSetPuzzle(second);
     start();
     EXPECT_EQ(second, openId());
-    EXPECT_NE(oldPuzzle, QVGenPuzzle::mainPuzzle());
+    EXPECT_NE(oldPuzzle.get(), QVGenPuzzle::mainPuzzle());
     EXPECT_NE(oldScene.get(), boardScene());
     EXPECT_FALSE(nc->hasObserver(oldBoard, "modelboard_anything")) << "the outgoing board stops observing";
     EXPECT_EQ(2u, Director::getInstance()->getSceneCount());
