@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/Clock.h"
+#include "engine/scene/Director.h"
 #include "generic/app/QVAppUtils.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr float kDominanceRatio = 1.4f;
 // pinch is recognised.
 constexpr float kPinchStartDistance = 8;
 
+// Key of the long-press timer on the engine's scheduler.
+const char* const kLongPressKey = "longPressFired";
+
 double now() { return eng::clock().now().toSeconds(); }
 
 bool dominates(float value, float other) { return other == 0 || value / other > kDominanceRatio; }
@@ -36,7 +40,10 @@ QVGenGuiGesturesManager::QVGenGuiGesturesManager() {
     for (QVGenGuiGestureState& s : state_) s = QVGenGuiGestureStateDisabled;
 }
 
-QVGenGuiGesturesManager::~QVGenGuiGesturesManager() { unscheduleLongPressTimer(); }
+QVGenGuiGesturesManager::~QVGenGuiGesturesManager() {
+    // The scheduler does not retain its targets.
+    eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 bool QVGenGuiGesturesManager::init(QVGenGuiGesturesDelegate* delegate) {
     delegate_ = delegate;
@@ -69,12 +76,16 @@ void QVGenGuiGesturesManager::send(QVGenGuiGestureType type, const eng::Point& l
 
 // ---- long-press timer -----------------------------------------------------------
 
-void QVGenGuiGesturesManager::scheduleLongPressTimer() { timerArmed_ = true; }
+void QVGenGuiGesturesManager::scheduleLongPressTimer() {
+    eng::Director::getInstance()->getScheduler()->scheduleOnce([this](float dt) { longPressFired(dt); }, this,
+                                                               kLongPressKey, longPressDelay_, false);
+}
 
-void QVGenGuiGesturesManager::unscheduleLongPressTimer() { timerArmed_ = false; }
+void QVGenGuiGesturesManager::unscheduleLongPressTimer() {
+    eng::Director::getInstance()->getScheduler()->unschedule(kLongPressKey, this);
+}
 
 void QVGenGuiGesturesManager::longPressFired(float /*elapsed*/) {
-    timerArmed_ = false;
     if (!firstTouch_ || state_[QVGenGuiGestureTypeLongPress] != QVGenGuiGestureStateBegan) return;
     state_[QVGenGuiGestureTypeLongPress] = QVGenGuiGestureStateChanged;
     send(QVGenGuiGestureTypeLongPress, firstTouch_->getStartLocation(), eng::Point());

@@ -75,7 +75,8 @@ public:
     void touchEnded(eng::Touch* touch);
     void touchCancelled(eng::Touch* touch) { touchEnded(touch); }
 
-    // The long-press timer, run once by the scheduler per armed timer.
+    // The long-press timer, run once by the engine's scheduler per armed
+    // timer.
     void longPressFired(float elapsed);
 
     // Classifies the current two-finger motion (touchMotionKind and the
@@ -132,5 +133,4 @@ private:
     float smoothedRadial_ = 0;
     float smoothedTangential_ = 0;
     QVGenGuiGestureState state_[kGestureTypeCount];
-    bool timerArmed_ = false;
 };

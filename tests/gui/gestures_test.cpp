@@ -9,6 +9,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/gui/QVGenGuiGesturesManager.h"
 
@@ -38,11 +39,14 @@ std::string describe(const QVGenGuiGesture& g) {
 }
 
 // A manager with all five gestures enabled, a host reporting density 1.5
-// (drag past 15 points, tap under 30 points) and a manual clock. Fingers are
-// engine touches moved by hand; time is given in seconds since the start.
+// (drag past 15 points, tap under 30 points), a 1000 x 1000 window and a
+// manual clock. Fingers are engine touches moved by hand, given in points
+// with y up; time is given in seconds since the start and advances the
+// engine's scheduler (which runs the long-press timer).
 struct GesturesTest : ::testing::Test, QVGenGuiGesturesDelegate {
     static constexpr float kDensity = 1.5f;
     static constexpr int64_t kStart = 1700000000;
+    static constexpr float kWindow = 1000;
 
     eng::InProcessHost host;
     eng::ScopedManualClock clock{kStart};
@@ -52,9 +56,9 @@ struct GesturesTest : ::testing::Test, QVGenGuiGesturesDelegate {
     std::vector<QVGenGuiGesture> gestures;
     std::function<void(const QVGenGuiGesture&)> onEvent;  // runs inside the delegate call
     double now = 0;
-    double pressArmedAt = -1;
 
     void SetUp() override {
+        eng::Director::getInstance()->setFrameSize({kWindow, kWindow});
         eng::setHostBridge(&host);
         QVAppUtils::resetCachedFacts();
         host.registerMethod(QVAppUtils::HOST_CLASS, "getFamilyName", "()Ljava/lang/String;",
@@ -70,6 +74,7 @@ struct GesturesTest : ::testing::Test, QVGenGuiGesturesDelegate {
         eng::AutoreleasePool::drain();
         eng::setHostBridge(nullptr);
         QVAppUtils::resetCachedFacts();
+        eng::Director::getInstance()->reset();
     }
 
     void onTouchGesture(const QVGenGuiGesture& g) override {
@@ -78,44 +83,33 @@ struct GesturesTest : ::testing::Test, QVGenGuiGesturesDelegate {
         if (onEvent) onEvent(g);
     }
 
-    // Moves the clock to `t` seconds after the start, letting a due
-    // long-press timer fire on the way.
+    // Moves the clock to `t` seconds after the start and the scheduler by
+    // the same time.
     void at(double t) {
+        double dt = t - now;
         now = t;
         double whole = std::floor(t);
         clock->set(kStart + int64_t(whole), int32_t(std::lround((t - whole) * 1e6)));
-        firePressTimerIfDue();
-    }
-    void firePressTimerIfDue() {
-        if (manager->getGestureState(QVGenGuiGestureTypeLongPress) != QVGenGuiGestureStateBegan) {
-            pressArmedAt = -1;
-            return;
-        }
-        if (pressArmedAt >= 0 && now >= pressArmedAt + manager->getLongPressDelay() - 1e-9) {
-            pressArmedAt = -1;
-            manager->longPressFired(0);
-        }
+        eng::Director::getInstance()->getScheduler()->update(float(dt));
     }
 
+    // Window pixels (y down) of a point.
+    static void place(eng::Touch* t, int id, float x, float y) { t->setTouchInfo(id, x, kWindow - y); }
+
     bool down(int id, float x, float y) {
-        eng::Touch* t = eng::Touch::create(id);
-        t->setTouchInfo(id, x, y);
+        eng::Touch* t = eng::Touch::create(id, x, kWindow - y);
         fingers[id] = t;
-        bool wasIdle = manager->getGestureState(QVGenGuiGestureTypeLongPress) != QVGenGuiGestureStateBegan;
-        bool claimed = manager->touchBegan(t);
-        if (wasIdle && manager->getGestureState(QVGenGuiGestureTypeLongPress) == QVGenGuiGestureStateBegan)
-            pressArmedAt = now;
-        return claimed;
+        return manager->touchBegan(t);
     }
     void move(int id, float x, float y) {
-        fingers[id]->setTouchInfo(id, x, y);
+        place(fingers[id], id, x, y);
         manager->touchMoved(fingers[id]);
     }
     // Both fingers move in one touch event: both are updated, then each is
     // dispatched, as the engine does.
     void moveBoth(float x1, float y1, float x2, float y2) {
-        fingers[1]->setTouchInfo(1, x1, y1);
-        fingers[2]->setTouchInfo(2, x2, y2);
+        place(fingers[1], 1, x1, y1);
+        place(fingers[2], 2, x2, y2);
         manager->touchMoved(fingers[1]);
         manager->touchMoved(fingers[2]);
     }
@@ -385,8 +379,8 @@ TEST_F(GesturesTest, MotionClassificationSmoothing) {
     down(1, 100, 110);
     down(2, 200, 90);
     // Fingers turning about their centre: tangential motion only.
-    fingers[1]->setTouchInfo(1, 100, 100);
-    fingers[2]->setTouchInfo(2, 200, 100);
+    place(fingers[1], 1, 100, 100);
+    place(fingers[2], 2, 200, 100);
     manager->analyzeTouches();
     const float w = 1.0f - 0.6f;
     EXPECT_EQ(manager->getSmoothedTranslation(), 0.0f);
@@ -398,8 +392,8 @@ TEST_F(GesturesTest, MotionClassificationSmoothing) {
     EXPECT_NE(10 * w, 4.0f);  // the weight is the single-precision 0.39999998
 
     // Fingers on one point give no direction: no NaN creeps in.
-    fingers[1]->setTouchInfo(1, 150, 100);
-    fingers[2]->setTouchInfo(2, 150, 100);
+    place(fingers[1], 1, 150, 100);
+    place(fingers[2], 2, 150, 100);
     manager->analyzeTouches();
     EXPECT_FALSE(std::isnan(manager->getSmoothedRadial()));
     EXPECT_FALSE(std::isnan(manager->getSmoothedTangential()));
