@@ -63,7 +63,9 @@ test: deps
 bench: build
 	$(BUILD)/mosaro_bench
 
+# A fresh data root each time; the script installs the sample puzzles into it.
 play: build
+	rm -rf $(BUILD)/play-data
 	$(BUILD)/mosaro run --data-root $(BUILD)/play-data --script tools/play.mos
 
 clean:

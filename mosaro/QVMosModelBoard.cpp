@@ -1,5 +1,21 @@
 #include "mosaro/QVMosModelBoard.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "generic/app/QVChangeNotifier.h"
+#include "generic/format/QVGenFormat.h"
+#include "generic/format/QVGenFormatDimensions.h"
+#include "generic/format/QVGenFormatGrid.h"
+#include "generic/format/QVGenFormatPalette.h"
+#include "generic/format/QVGenFormatRow.h"
+#include "generic/model/QVGenModelCellHistoryNode.h"
+#include "generic/model/QVGenModelHistoryNode.h"
+#include "generic/model/QVGenModelUtils.h"
+#include "generic/model/QVGenObjectXml.h"
+#include "mosaro/QVMosFormatData.h"
+#include "mosaro/QVMosFormatSave.h"
+
 const char* const NOTIFY_ACTION_COLOR_CHANGE = "colorChange";
 const char* const HISTORY_DATA_TYPE_HINT = "hint";
 const char* const HISTORY_DATA_TYPE_MARK = "mark";
@@ -9,41 +25,377 @@ QVMosModelHintData* QVMosModelHintData::create(int32_t length, int32_t colour, b
     return eng::createWith<QVMosModelHintData>(length, colour, positive, row, col);
 }
 
+namespace {
+
+// Integer value of a token read from a file (string) or built in memory
+// (integer object); `fallback` for anything else or none.
+int32_t tokenValue(eng::Ref* token, int32_t fallback) {
+    if (auto* s = dynamic_cast<eng::String*>(token)) return s->intValue();
+    if (auto* i = dynamic_cast<eng::Integer*>(token)) return i->getValue();
+    return fallback;
+}
+
+// Token c of row r of a grid, or none.
+eng::Ref* gridToken(QVGenFormatGrid* grid, int32_t r, int32_t c) {
+    eng::Array* rows = grid ? grid->getRows() : nullptr;
+    auto* row = rows ? rows->objectAt<QVGenFormatRow>(static_cast<size_t>(r)) : nullptr;
+    eng::Array* cells = row ? row->getCells() : nullptr;
+    return cells ? cells->objectAtIndex(static_cast<size_t>(c)) : nullptr;
+}
+
+// Calls f(row, col) for each (row, col) pair of a flat list; a last unpaired
+// member is ignored.
+template <class F>
+void forEachPair(eng::Array* list, F f) {
+    if (!list) return;
+    for (size_t i = 0; i + 1 < list->count(); i += 2)
+        f(tokenValue(list->objectAtIndex(i), 0), tokenValue(list->objectAtIndex(i + 1), 0));
+}
+
+}  // namespace
+
 QVMosModelBoard* QVMosModelBoard::create() { return eng::autoreleased(new QVMosModelBoard()); }
 QVMosModelBoard::QVMosModelBoard() = default;
 QVMosModelBoard::~QVMosModelBoard() = default;
 
 int32_t QVMosModelBoard::nullValue() { return -1; }
-bool QVMosModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) { return QVGenModelBoard::init(data, save); }
-void QVMosModelBoard::update(QVGenFormatSave* save) { QVGenModelBoard::update(save); }
-bool QVMosModelBoard::hasExtraUserChange() { return curColour_ != reportedColour_; }
-void QVMosModelBoard::updateExtraUserChange() { reportedColour_ = curColour_; }
-void QVMosModelBoard::clear() { QVGenModelBoard::clear(); }
-void QVMosModelBoard::solve() { QVGenModelBoard::solve(); }
+
+// --- loading -------------------------------------------------------------------------
+
+bool QVMosModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
+    if (!QVGenModelBoard::init(data, save)) return false;
+    markers_ = eng::Array::create();
+    hints_ = eng::Array::create();
+    rowHintCounts_ = eng::Array::create();
+    colHintCounts_ = eng::Array::create();
+    hintIndexByKey_ = eng::Dictionary::create();
+    autoCells_ = QVGenModelIntSet::create();
+    algoTouched_ = QVGenModelIntSet::create();
+    // The change notifier tells the host when the current colour changed.
+    registerOnUserPuzzleChange(NOTIFY_ACTION_COLOR_CHANGE);
+    initCells(data, save);
+    initHints(save);
+    setSelectedCell(0, 0);
+    return true;
+}
+
+void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
+    auto* mosData = dynamic_cast<QVMosFormatData*>(data);
+    auto* mosSave = dynamic_cast<QVMosFormatSave*>(save);
+    if (!mosData || !mosSave || !mosData->getDimensions()) return;
+    int32_t height = mosData->getDimensions()->getHeight();
+    int32_t width = mosData->getDimensions()->getWidth();
+    // The reader bounds the dimensions; a data object filled otherwise is
+    // held to the same bounds before anything is sized by it.
+    if (height <= 0 || width <= 0 || height > QVGenFormat::MAX_ROWS || width > QVGenFormat::MAX_COLUMNS) return;
+
+    QVGenFormatGrid* puzzleGrid = mosData->getSolution();
+    QVGenFormatGrid* saveGrid = mosSave->getSolution();
+    QVGenFormatPalette* palette = mosData->getPalette();
+    int32_t paletteSize = palette && palette->getColors() ? static_cast<int32_t>(palette->getColors()->count()) : 0;
+
+    // Solution values first: they decide which save values are colours.
+    std::vector<int32_t> solution(static_cast<size_t>(height) * static_cast<size_t>(width));
+    int32_t maxSolution = -1;
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c) {
+            int32_t v = tokenValue(gridToken(puzzleGrid, r, c), -1);
+            if (v < -1) v = -1;  // no run and no colour: reads as missing
+            solution[static_cast<size_t>(r) * width + c] = v;
+            maxSolution = std::max(maxSolution, v);
+        }
+    valueLimit_ = std::max(paletteSize, maxSolution + 1);
+
+    // Shared value objects: integer objects are never changed once made.
+    std::vector<eng::RefPtr<eng::Integer>> values;
+    for (int32_t v = -1; v < valueLimit_; ++v) values.emplace_back(eng::Integer::create(v));
+    auto valueObject = [&](int32_t v) -> eng::Integer* {
+        return v >= -1 && v < valueLimit_ ? values[static_cast<size_t>(v + 1)].get() : eng::Integer::create(v);
+    };
+    eng::Integer* zero = eng::Integer::create(0);
+
+    bool solved = mosSave->getSolved();
+    int32_t index = 0;
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c, ++index) {
+            int32_t s = solution[static_cast<size_t>(index)];
+            int32_t v = solved ? s : tokenValue(gridToken(saveGrid, r, c), -1);
+            if (v < -1 || v >= valueLimit_) v = -1;  // a value of no colour of this puzzle
+            solution_->addObject(valueObject(s));
+            current_->addObject(valueObject(v));
+            clearedState_->addObject(valueObject(-1));
+            markers_->addObject(zero);
+            setCellIndex(index, r, c);
+        }
+    calculateSolvedCellsCount();
+
+    forEachPair(mosSave->getMarks(), [this](int32_t row, int32_t col) {
+        setCellMarker(true, getCellIndex(row, col), false);
+    });
+}
+
+template <class CellAt>
+void QVMosModelBoard::deriveLineHints(int32_t line, bool isRow, int32_t size, CellAt cellAt) {
+    std::vector<QVMosModelHintData*> found;
+    int32_t counter = 0;
+    bool solved = getIsSolved();
+    for (int32_t k = size - 1; k >= 0; --k) {
+        int32_t v = getCellSolution(cellAt(k));
+        if (v <= 0) continue;
+        ++counter;
+        int32_t previous = k > 0 ? getCellSolution(cellAt(k - 1)) : -1;
+        if (previous == v) continue;
+        int32_t outward = -static_cast<int32_t>(found.size() + 1);
+        int32_t row = isRow ? line : outward;
+        int32_t col = isRow ? outward : line;
+        int32_t index = static_cast<int32_t>(hints_->count() + found.size());
+        hintIndexByKey_->setObject(eng::Integer::create(index), QVGenModelUtils::mapKeyText(row, col));
+        found.push_back(QVMosModelHintData::create(counter, v, solved, row, col));
+        maxHintsLength_ = std::max(maxHintsLength_, counter);
+        counter = 0;
+    }
+    int32_t count = static_cast<int32_t>(found.size());
+    (isRow ? rowHintCounts_ : colHintCounts_)->addObject(eng::Integer::create(count));
+    int32_t& maxCount = isRow ? maxRowsHints_ : maxColsHints_;
+    maxCount = std::max(maxCount, count);
+    for (QVMosModelHintData* clue : found) hints_->addObject(clue);
+}
+
+void QVMosModelBoard::initHints(QVGenFormatSave* save) {
+    auto* mosSave = dynamic_cast<QVMosFormatSave*>(save);
+    if (!mosSave) return;
+    int32_t rows = getRowsCount();
+    int32_t cols = getColsCount();
+    for (int32_t r = 0; r < rows; ++r)
+        deriveLineHints(r, true, cols, [this, r](int32_t k) { return getCellIndex(r, k); });
+    for (int32_t c = 0; c < cols; ++c)
+        deriveLineHints(c, false, rows, [this, c](int32_t k) { return getCellIndex(k, c); });
+
+    forEachPair(mosSave->getHints(), [this](int32_t row, int32_t col) {
+        int32_t index = hintIndex(row, col);
+        if (index >= 0) setHintPositive(true, index, false);
+    });
+}
+
+// --- cells -----------------------------------------------------------------------------
+
+bool QVMosModelBoard::isCellValue(eng::Ref* value) const {
+    auto* i = dynamic_cast<eng::Integer*>(value);
+    return i && i->getValue() >= -1 && i->getValue() < valueLimit_;
+}
+
+bool QVMosModelBoard::getIsCellSolved(int32_t index) {
+    int32_t current = getCellCurrent(index);
+    int32_t solution = getCellSolution(index);
+    if (current == -1 && solution == 0) return true;
+    return current == solution;
+}
+
 void QVMosModelBoard::setCellCurrentObject(int32_t index, eng::Ref* value, bool record, QVGenObjectXml* data) {
+    if (index < 0 || index >= getCellsCount()) return;
+    // Values come from the player's palette, the automatic marking and the
+    // history file; one that names no colour of this puzzle is refused.
+    if (!isCellValue(value)) return;
+    if (inAlgoUpdate_) {
+        algoTouched_->addValue(index);
+        if (static_cast<eng::Integer*>(value)->getValue() < 0)
+            autoCells_->removeValue(index);
+        else if (!QVGenModelUtils::isObjectsEqual(value, getCellCurrentObject(index)))
+            autoCells_->addValue(index);
+    } else {
+        algoTouched_->removeAllValues();
+        if (!getIsInUndoUpdate() && !getIsInRedoUpdate()) autoCells_->removeValue(index);
+    }
     QVGenModelBoard::setCellCurrentObject(index, value, record, data);
 }
-bool QVMosModelBoard::getIsCellSolved(int32_t index) { return QVGenModelBoard::getIsCellSolved(index); }
-void QVMosModelBoard::actualUndo(QVGenModelCellHistoryNode* node) { QVGenModelBoard::actualUndo(node); }
-void QVMosModelBoard::actualRedo(QVGenModelCellHistoryNode* node) { QVGenModelBoard::actualRedo(node); }
-void QVMosModelBoard::updatePuzzleSolved() { QVGenModelBoard::updatePuzzleSolved(); }
+
+void QVMosModelBoard::updatePuzzleSolved() {
+    if (getIsInUndoUpdate() || getIsInRedoUpdate() || getIsInGroupUpdate()) return;
+    QVGenModelBoard::updatePuzzleSolved();
+}
+
+void QVMosModelBoard::setAllHintsPositive(bool positive) {
+    if (!hints_) return;
+    for (eng::Ref* h : *hints_) static_cast<QVMosModelHintData*>(h)->setPositive(positive);
+}
+
+void QVMosModelBoard::clear() {
+    if (markers_) markers_->removeAllObjects();
+    if (autoCells_) autoCells_->removeAllValues();
+    if (algoTouched_) algoTouched_->removeAllValues();
+    setAllHintsPositive(false);
+    QVGenModelBoard::clear();
+}
+
+void QVMosModelBoard::solve() {
+    if (markers_) markers_->removeAllObjects();
+    if (autoCells_) autoCells_->removeAllValues();
+    if (algoTouched_) algoTouched_->removeAllValues();
+    setAllHintsPositive(true);
+    QVGenModelBoard::solve();
+}
+
+// --- history replay ------------------------------------------------------------------------
+
+void QVMosModelBoard::actualUndo(QVGenModelCellHistoryNode* node) {
+    if (!node) return;
+    if (node->isDataType(HISTORY_DATA_TYPE_MARK) || node->isDataType(HISTORY_DATA_TYPE_HINT)) {
+        auto* from = dynamic_cast<eng::Integer*>(node->getFromValue());
+        if (!from) return;
+        if (node->isDataType(HISTORY_DATA_TYPE_MARK))
+            setCellMarker(from->getValue() != 0, node->getCellIndex(), false);
+        else
+            setHintPositive(from->getValue() != 0, node->getCellIndex(), false);
+        return;
+    }
+    QVGenModelBoard::actualUndo(node);
+}
+
+void QVMosModelBoard::actualRedo(QVGenModelCellHistoryNode* node) {
+    if (!node) return;
+    if (node->isDataType(HISTORY_DATA_TYPE_MARK) || node->isDataType(HISTORY_DATA_TYPE_HINT)) {
+        auto* to = dynamic_cast<eng::Integer*>(node->getToValue());
+        if (!to) return;
+        if (node->isDataType(HISTORY_DATA_TYPE_MARK))
+            setCellMarker(to->getValue() != 0, node->getCellIndex(), false);
+        else
+            setHintPositive(to->getValue() != 0, node->getCellIndex(), false);
+        return;
+    }
+    QVGenModelBoard::actualRedo(node);
+}
+
+// --- saving ----------------------------------------------------------------------------------
+
+void QVMosModelBoard::update(QVGenFormatSave* save) {
+    QVGenModelBoard::update(save);
+    auto* mosSave = dynamic_cast<QVMosFormatSave*>(save);
+    if (!mosSave) return;
+    int32_t rows = getRowsCount();
+    int32_t cols = getColsCount();
+    eng::Array* gridRows = mosSave->getSolution() ? mosSave->getSolution()->getRows() : nullptr;
+    if (gridRows) {
+        for (int32_t r = 0; r < rows; ++r) {
+            eng::Array* cells = eng::Array::createWithCapacity(static_cast<size_t>(cols));
+            for (int32_t c = 0; c < cols; ++c) {
+                eng::Ref* value = getCellCurrentObject(getCellIndex(r, c));
+                cells->addObject(value ? value : eng::Integer::create(-1));
+            }
+            gridRows->addObject(QVGenFormatRow::create(cells));
+        }
+    }
+    if (eng::Array* list = mosSave->getHints()) {
+        list->removeAllObjects();
+        for (eng::Ref* h : *hints_) {
+            auto* clue = static_cast<QVMosModelHintData*>(h);
+            if (!clue->getPositive()) continue;
+            list->addObject(eng::Integer::create(clue->getRow()));
+            list->addObject(eng::Integer::create(clue->getCol()));
+        }
+    }
+    if (eng::Array* list = mosSave->getMarks()) {
+        list->removeAllObjects();
+        int32_t n = getCellsCount();
+        for (int32_t i = 0; i < n; ++i) {
+            if (!cellMarker(i)) continue;
+            QVGenModelPosition* p = getCellPosition(i);
+            list->addObject(eng::Integer::create(p->getRow()));
+            list->addObject(eng::Integer::create(p->getCol()));
+        }
+    }
+}
+
+// --- colour ------------------------------------------------------------------------------------
+
+bool QVMosModelBoard::hasExtraUserChange() { return curColour_ != reportedColour_; }
+void QVMosModelBoard::updateExtraUserChange() { reportedColour_ = curColour_; }
+
+void QVMosModelBoard::setCurColor(int32_t id) {
+    if (id < 0 || id == curColour_) return;
+    // The model's data is the main puzzle's data section.
+    auto* data = dynamic_cast<QVMosFormatData*>(getData());
+    QVGenFormatPalette* palette = data ? data->getPalette() : nullptr;
+    int32_t colours = palette && palette->getColors() ? static_cast<int32_t>(palette->getColors()->count()) : 0;
+    if (id >= colours) return;
+    curColour_ = id;
+    dispatchEvent(NOTIFY_ACTION_COLOR_CHANGE);
+}
+
+// --- clues ---------------------------------------------------------------------------------------
+
 int32_t QVMosModelBoard::getMaxRowsHints() const { return maxRowsHints_; }
 int32_t QVMosModelBoard::getMaxColsHints() const { return maxColsHints_; }
 int32_t QVMosModelBoard::getMaxHintsLength() const { return maxHintsLength_; }
 bool QVMosModelBoard::getInAlgoUpdate() const { return inAlgoUpdate_; }
 int32_t QVMosModelBoard::getHintsCount() const { return hints_ ? static_cast<int32_t>(hints_->count()) : 0; }
-int32_t QVMosModelBoard::getRowHintsCount(int32_t) const { return 0; }
-int32_t QVMosModelBoard::getColHintsCount(int32_t) const { return 0; }
-int32_t QVMosModelBoard::hintIndex(int32_t, int32_t) { return nullValue(); }
-QVGenModelPosition* QVMosModelBoard::hintPosition(int32_t) { return nullptr; }
-int32_t QVMosModelBoard::hintValue(int32_t) { return nullValue(); }
-int32_t QVMosModelBoard::hintColor(int32_t) { return kNoHintColor; }
-bool QVMosModelBoard::hintPositive(int32_t) { return false; }
-void QVMosModelBoard::setHintPositive(bool, int32_t, bool) {}
-QVMosModelHintData* QVMosModelBoard::hintData(int32_t) const { return nullptr; }
-bool QVMosModelBoard::cellMarker(int32_t) { return false; }
-void QVMosModelBoard::setCellMarker(bool, int32_t, bool) {}
-void QVMosModelBoard::setCurColor(int32_t) {}
-void QVMosModelBoard::initCells(QVGenFormatData*, QVGenFormatSave*) {}
-void QVMosModelBoard::initHints(QVGenFormatSave*) {}
-void QVMosModelBoard::setAllHintsPositive(bool) {}
+
+int32_t QVMosModelBoard::getRowHintsCount(int32_t row) const {
+    auto* n = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(rowHintCounts_, row));
+    return n ? n->getValue() : 0;
+}
+
+int32_t QVMosModelBoard::getColHintsCount(int32_t col) const {
+    auto* n = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(colHintCounts_, col));
+    return n ? n->getValue() : 0;
+}
+
+int32_t QVMosModelBoard::hintIndex(int32_t row, int32_t col) {
+    auto* n = hintIndexByKey_ ? hintIndexByKey_->objectFor<eng::Integer>(QVGenModelUtils::mapKeyText(row, col))
+                              : nullptr;
+    return n ? n->getValue() : nullValue();
+}
+
+QVMosModelHintData* QVMosModelBoard::hintData(int32_t index) const {
+    if (!hints_ || index < 0) return nullptr;
+    return hints_->objectAt<QVMosModelHintData>(static_cast<size_t>(index));
+}
+
+QVGenModelPosition* QVMosModelBoard::hintPosition(int32_t index) {
+    QVMosModelHintData* clue = hintData(index);
+    return clue ? QVGenModelPosition::create(clue->getRow(), clue->getCol()) : nullptr;
+}
+
+int32_t QVMosModelBoard::hintValue(int32_t index) {
+    QVMosModelHintData* clue = hintData(index);
+    return clue ? clue->getLength() : nullValue();
+}
+
+int32_t QVMosModelBoard::hintColor(int32_t index) {
+    QVMosModelHintData* clue = hintData(index);
+    return clue ? clue->getColor() : kNoHintColor;
+}
+
+bool QVMosModelBoard::hintPositive(int32_t index) {
+    QVMosModelHintData* clue = hintData(index);
+    return clue && clue->getPositive();
+}
+
+void QVMosModelBoard::setHintPositive(bool positive, int32_t index, bool record) {
+    QVMosModelHintData* clue = hintData(index);
+    if (!clue || clue->getPositive() == positive) return;
+    eng::Integer* from = eng::Integer::create(clue->getPositive() ? 1 : 0);
+    eng::Integer* to = eng::Integer::create(positive ? 1 : 0);
+    if (record) addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_HINT, index, from, to, nullptr));
+    clue->setPositive(positive);
+    dispatchEvent(NOTIFY_HINT_CHANGED, index, from, to);
+}
+
+// --- markers -------------------------------------------------------------------------------------
+
+bool QVMosModelBoard::cellMarker(int32_t index) {
+    if (index < 0 || index >= getCellsCount()) return false;
+    auto* marker = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(markers_, index));
+    return marker && marker->getValue() != 0;
+}
+
+void QVMosModelBoard::setCellMarker(bool marked, int32_t index, bool record) {
+    if (index < 0 || index >= getCellsCount()) return;
+    eng::Ref* stored = QVGenModelUtils::safeArrayObjectAtIndex(markers_, index);
+    if (!stored) return;  // no marker entry (cleared board)
+    if ((tokenValue(stored, 0) != 0) == marked) return;
+    eng::RefPtr<eng::Ref> old = stored;
+    eng::Integer* value = eng::Integer::create(marked ? 1 : 0);
+    if (record) addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_MARK, index, old, value, nullptr));
+    markers_->replaceObjectAtIndex(static_cast<size_t>(index), value);
+    dispatchEvent(NOTIFY_CELL_CHANGED, index, nullptr, nullptr);
+}

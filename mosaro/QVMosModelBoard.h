@@ -106,6 +106,12 @@ protected:
     void initHints(QVGenFormatSave* save);
     // Sets every clue's flag without history or notification.
     void setAllHintsPositive(bool positive);
+    // A value the board can hold: an integer object from -1 to valueLimit_ - 1.
+    bool isCellValue(eng::Ref* value) const;
+    // Builds the clues of one line; `cellAt(k)` is the board cell k of the
+    // line, scanned from the last cell to the first.
+    template <class CellAt>
+    void deriveLineHints(int32_t line, bool isRow, int32_t size, CellAt cellAt);
 
     int32_t maxRowsHints_ = 0;
     int32_t maxColsHints_ = 0;
@@ -120,4 +126,7 @@ protected:
     eng::RefPtr<QVGenModelIntSet> autoCells_;
     int32_t reportedColour_ = 1;
     int32_t curColour_ = 1;
+    // Cell values above this limit name no colour of the puzzle: the larger of
+    // the palette size and the largest solution value + 1.
+    int32_t valueLimit_ = 0;
 };

@@ -15,12 +15,6 @@ Array* Array::createWithArray(const Array* other) {
 
 Array::~Array() { removeAllObjects(); }
 
-void Array::addObject(Ref* obj) {
-    if (!obj) return;
-    obj->retain();
-    items_.push_back(obj);
-}
-
 void Array::addObjectsFromArray(const Array* other) {
     if (!other || other == this) {
         if (other == this) {

@@ -35,7 +35,11 @@ public:
         return dynamic_cast<T*>(objectAtIndex(index));
     }
 
-    void addObject(Ref* obj);
+    void addObject(Ref* obj) {
+        if (!obj) return;
+        obj->retain();
+        items_.push_back(obj);
+    }
     void addObjectsFromArray(const Array* other);
     // Inserts before `index`; an index past the end appends.
     void insertObject(Ref* obj, size_t index);

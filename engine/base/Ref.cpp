@@ -1,7 +1,6 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace eng {
 
@@ -13,16 +12,6 @@ std::vector<Ref*>& pool() {
 }  // namespace
 
 Ref::~Ref() = default;
-
-void Ref::retain() {
-    assert(refCount_ > 0);
-    ++refCount_;
-}
-
-void Ref::release() {
-    assert(refCount_ > 0);
-    if (--refCount_ == 0) delete this;
-}
 
 Ref* Ref::autorelease() {
     AutoreleasePool::add(this);

@@ -6,6 +6,7 @@
 // one and deletes the object when none is left.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <vector>
 
@@ -18,8 +19,14 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();
+    void retain() {
+        assert(refCount_ > 0);
+        ++refCount_;
+    }
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0) delete this;
+    }
     // Hands one reference to the current autorelease pool; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Node.h"
 
 eng::RefPtr<eng::String> QVAppUtils::familyName;
 float QVAppUtils::deviceDensity = 0;
 eng::Size QVAppUtils::deviceSize;
 int QVAppUtils::deviceType = -1;
+eng::Node* QVAppUtils::actionsNode = nullptr;
 
 namespace {
 // The one message whose tag cannot be the family name.
@@ -87,6 +91,36 @@ bool QVAppUtils::isPlainName(const std::string& name) {
     });
 }
 
+namespace {
+// A name as it may appear in a log line: at most 100 characters, anything
+// that is not printable shown as '?'.
+std::string printable(const std::string& name) {
+    std::string out = name.substr(0, 100);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    if (name.size() > 100) out += "...";
+    return out;
+}
+}  // namespace
+
+eng::String* QVAppUtils::getDataDir(const std::string& puzzleId) {
+    if (!isPlainName(puzzleId)) {
+        QV_LOGE("QVAppUtils::getDataDir: puzzle id \"%s\" is not a plain name", printable(puzzleId).c_str());
+        return nullptr;
+    }
+    eng::String* family = getFamilyName();
+    if (!family || !isPlainName(family->getString())) {
+        QV_LOGE("QVAppUtils::getDataDir: family name \"%s\" is not a plain name",
+                family ? printable(family->getString()).c_str() : "");
+        return nullptr;
+    }
+    std::string group = puzzleId.size() < 2 ? puzzleId : puzzleId.substr(0, puzzleId.size() - 2);
+    auto* dir = new eng::String();
+    dir->init(eng::formatString("%s%s/puzzles/%s/%s", eng::FileUtils::getWritablePath().c_str(),
+                                family->getCString(), group.c_str(), puzzleId.c_str()));
+    return dir;
+}
+
 eng::Array* QVAppUtils::stringComponentsSeparatedByString(const eng::String* text, const std::string& separator) {
     return stringComponentsSeparatedByString(text ? text->getString() : std::string(), separator);
 }
@@ -127,6 +161,38 @@ eng::String* QVAppUtils::arrayComponentsJoinedByString(const eng::Array* array, 
         }
     }
     return eng::String::create(out);
+}
+
+namespace {
+void runDelayed(eng::Node*& node, eng::FiniteTimeAction* call, float delay, int tag) {
+    if (!node) {
+        node = eng::Node::create();
+        node->retain();  // never released
+    }
+    eng::Action* sequence = eng::Sequence::create(eng::DelayTime::create(delay), call);
+    if (tag != 0) sequence->setTag(tag);
+    node->runAction(sequence);
+    // The node is never part of a running scene: its actions run only once
+    // resumed explicitly.
+    node->resumeSchedulerAndActions();
+}
+}  // namespace
+
+void QVAppUtils::performSelector(eng::Ref* target, std::function<void()> handler, float delay, int tag) {
+    eng::RefPtr<eng::Ref> keep(target);
+    runDelayed(actionsNode, eng::CallFunc::create([keep, handler] { if (handler) handler(); }), delay, tag);
+}
+
+void QVAppUtils::performSelector(eng::Ref* target, std::function<void(eng::Ref*)> handler, float delay,
+                                 eng::Ref* object, int tag) {
+    eng::RefPtr<eng::Ref> keep(target);
+    runDelayed(actionsNode,
+               eng::CallFuncO::create([keep, handler](eng::Ref* o) { if (handler) handler(o); }, object), delay,
+               tag);
+}
+
+void QVAppUtils::cancelPerformSelector(int tag) {
+    if (actionsNode && tag != 0) actionsNode->stopActionByTag(tag);
 }
 
 void QVAppUtils::resetCachedFacts() {

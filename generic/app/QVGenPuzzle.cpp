@@ -1,6 +1,14 @@
 #include "generic/app/QVGenPuzzle.h"
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/NotificationCenter.h"
+#include "generic/app/QVAppUtils.h"
+#include "generic/app/QVGenPuzzleFactory.h"
+#include "generic/format/QVGenFormatPuzzle.h"
+#include "generic/format/QVGenFormatSave.h"
+#include "generic/model/QVGenModelBoard.h"
+#include "generic/model/QVGenModelUpdateNotification.h"
 
 const char* const PUZZLE_PARAM_CAF_ID = "caf";
 const char* const PUZZLE_PARAM_CAF_XML = "cafXml";
@@ -8,8 +16,32 @@ const char* const PUZZLE_PARAM_SAVE_XML = "gameXml";
 const char* const NOTIFY_PAUSE_CHANGED = "puzzle_pauseChanged";
 
 namespace {
+
 // The main puzzle: one reference, never autoreleased.
 QVGenPuzzle* gMainPuzzle = nullptr;
+
+// Namespace of the save file's root element.
+constexpr const char* kSaveNamespace = "http://www.vevadezuvozez.com/xsd/puzzle/save";
+
+int64_t now() { return eng::clock().wallSeconds(); }
+
+std::string stringParam(eng::Dictionary* params, const char* key) {
+    auto* s = params ? params->objectFor<eng::String>(key) : nullptr;
+    return s ? s->getString() : std::string();
+}
+
+// Parses a whole file into `doc`. A document that does not parse is left
+// empty: a truncated file never yields the part that was read before the
+// damage.
+pugi::xml_parse_result parseFile(const std::string& path, pugi::xml_document& doc) {
+    eng::FileReadResult read = eng::FileUtils::readFile(path);
+    pugi::xml_parse_result result = doc.load_buffer(read.data.data(), read.data.size());
+    if (!result) doc.reset();
+    return result;
+}
+
+eng::String* newStringOrNone(const pugi::xml_attribute& a) { return a ? eng::String::create(a.value()) : nullptr; }
+
 }  // namespace
 
 QVGenPuzzle* QVGenPuzzle::mainPuzzle() { return gMainPuzzle; }
@@ -24,7 +56,7 @@ void QVGenPuzzle::setMainPuzzle(QVGenPuzzle* puzzle) {
 
 QVGenPuzzle* QVGenPuzzle::loadPuzzle(eng::Dictionary* parameters) {
     setMainPuzzle(nullptr);
-    QVGenPuzzle* puzzle = new QVGenPuzzle();
+    auto* puzzle = new QVGenPuzzle();
     setMainPuzzle(puzzle);
     puzzle->release();  // the main-puzzle reference is the only one
     puzzle->injectParams(parameters);
@@ -55,37 +87,163 @@ bool QVGenPuzzle::getPlayTimePaused() { return paused_; }
 void QVGenPuzzle::setPlayTimePaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    int64_t now = eng::clock().wallSeconds();
     if (paused && !solved_)
-        accumulatedPlayTime_ += now - intervalStart_;
+        accumulatedPlayTime_ += now() - intervalStart_;
     else
-        intervalStart_ = now;
+        intervalStart_ = now();
+    if (!paused_ && board_ && !board_->getIsCleared() && !board_->getIsSolved()) needSave_ = true;
+    eng::NotificationCenter::getInstance()->postNotification(NOTIFY_PAUSE_CHANGED);
 }
 
-void QVGenPuzzle::injectParams(eng::Dictionary*) {
+void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
+    // 1-3: the puzzle file.
     puzzleDoc_.reset();
     saveDoc_.reset();
+    const std::string cafPath = stringParam(parameters, PUZZLE_PARAM_CAF_XML);
+    if (!eng::FileUtils::exists(cafPath)) QV_LOGE("File not found %s", cafPath.c_str());
+    pugi::xml_parse_result cafResult = parseFile(cafPath, puzzleDoc_);
+    if (!cafResult)
+        QV_LOGE("QVGenPuzzle::injectParams -> CAF file %s load error. %s", cafPath.c_str(), cafResult.description());
+    puzzleRead_ = false;
+
+    // 4-5: the save file; a save that is missing or does not parse is no
+    // progress, without a message.
+    savePath_ = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_SAVE_XML) : nullptr;
+    if (savePath_ && eng::FileUtils::exists(savePath_->getString())) parseFile(savePath_->getString(), saveDoc_);
+
+    // 6: the save must belong to this puzzle. A puzzle without a serial
+    // number owns no save.
+    pugi::xml_node saveRoot = saveDoc_.document_element();
+    if (saveRoot) {
+        pugi::xml_node serial = puzzleDoc_.document_element().child("header").child("serialNumber");
+        pugi::xml_attribute saveSerial = saveRoot.child("header").child("code").attribute("serial");
+        if (!serial || !saveSerial || std::string(serial.text().get()) != saveSerial.value()) {
+            QV_LOGW("Save + Caf mismatch. Removing saved data");
+            saveDoc_.reset();
+        }
+    }
+
+    // 7-8: identity of the puzzle.
+    auto* caf = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_CAF_ID) : nullptr;
+    cafId_ = caf ? caf : eng::String::create("caf.xml");
+    family_ = variant_ = model_ = serialNumber_ = nullptr;
+    pugi::xml_node header = puzzleDoc_.document_element().child("header");
+    pugi::xml_node code = header.child("code");
+    family_ = newStringOrNone(code.attribute("family"));
+    variant_ = newStringOrNone(code.attribute("variant"));
+    model_ = newStringOrNone(code.attribute("model"));
+    if (pugi::xml_node serial = header.child("serialNumber")) serialNumber_ = eng::String::create(serial.text().get());
+
+    // 9-11: the format objects.
+    QVGenPuzzleFactory* factory = QVGenPuzzleFactory::getSharedFactory();
+    if (!factory) {
+        QV_LOGE("QVGenPuzzle::injectParams: no puzzle factory installed");
+        return;
+    }
+    puzzleType_ = factory->createFormatPuzzle();
+    saveType_ = factory->createFormatSave();
+    if (!puzzleType_ || !saveType_) return;
+    eng::String* error = nullptr;
+    if (!puzzleType_->fromXML(puzzleDoc_.document_element(), &error)) {
+        QV_LOGW("Puzzle CAF XML parse failed: %s", error ? error->getCString() : "");
+    } else {
+        puzzleRead_ = true;
+        if (saveDoc_.document_element()) {
+            error = nullptr;
+            if (!saveType_->fromXML(saveDoc_.document_element(), &error))
+                QV_LOGW("Puzzle Save XML parse failed: %s", error ? error->getCString() : "");
+            accumulatedPlayTime_ = static_cast<int64_t>(saveType_->getTotal());
+        }
+    }
+
+    // 12-15: clock, board, observers.
+    intervalStart_ = now();
+    board_ = factory->createModelBoard();
+    if (board_) board_->init(puzzleType_->getData(), saveType_);
+    registerObservers();
+    solved_ = board_ && board_->getIsSolved();
+    paused_ = solved_;
 }
 
-QVGenFormatHeader* QVGenPuzzle::getHeader() { return nullptr; }
-QVGenFormatData* QVGenPuzzle::getData() { return nullptr; }
+QVGenFormatHeader* QVGenPuzzle::getHeader() { return puzzleType_ ? puzzleType_->getHeader() : nullptr; }
+QVGenFormatData* QVGenPuzzle::getData() { return puzzleType_ ? puzzleType_->getData() : nullptr; }
 
 int64_t QVGenPuzzle::getPlayTime() {
     if (paused_ || solved_) return accumulatedPlayTime_;
-    return accumulatedPlayTime_ + (eng::clock().wallSeconds() - intervalStart_);
+    return accumulatedPlayTime_ + (now() - intervalStart_);
 }
 
 eng::String* QVGenPuzzle::getPuzzleId() {
     auto part = [](eng::String* s) { return s ? s->getString() : std::string(); };
-    std::string f = part(family_), v = part(variant_), n = part(serialNumber_);
+    const std::string f = part(family_), v = part(variant_), n = part(serialNumber_);
     if (f.size() > 100 || v.size() > 100 || n.size() > 100) return eng::String::create();
-    return eng::String::create(f + v + n);
+    return eng::String::createWithFormat("%s%s%s", f.c_str(), v.c_str(), n.c_str());
 }
 
-pugi::xml_document& QVGenPuzzle::getSavedPuzzle() { return saveDoc_; }
+pugi::xml_document& QVGenPuzzle::getSavedPuzzle() {
+    QVGenPuzzleFactory* factory = QVGenPuzzleFactory::getSharedFactory();
+    saveType_ = nullptr;
+    if (factory) saveType_ = factory->createFormatSave();
+    const bool cleared = board_ && board_->getIsCleared();
+    if (saveType_ && board_) {
+        board_->update(saveType_);
+        if (cleared) saveType_->setTotal(0);
+    }
+    needSave_ = false;
+    saveDoc_.reset();
+    pugi::xml_node root = saveDoc_.append_child("zered:save");
+    root.append_attribute("xmlns:zered") = kSaveNamespace;
+    if (saveType_) saveType_->toXML(root);
+    if (cleared) {
+        root.remove_child("data");
+        root.append_child("data").append_child("empty");
+    }
+    return saveDoc_;
+}
 
-void QVGenPuzzle::onPuzzleChanged(eng::Ref*) { needSave_ = true; }
-void QVGenPuzzle::onPuzzleClosed(eng::Ref*) {}
+void QVGenPuzzle::onPuzzleChanged(eng::Ref* notification) {
+    auto* note = dynamic_cast<QVGenModelUpdateNotification*>(notification);
+    if (!note || !board_) return;
+    needSave_ = true;
+    if (note->isNamed(NOTIFY_CLEARED)) {
+        accumulatedPlayTime_ = 0;
+        intervalStart_ = now();
+        paused_ = false;
+    } else if (note->isNamed(NOTIFY_SOLVED)) {
+        accumulatedPlayTime_ = 0;
+        paused_ = true;
+    } else if (solved_ || !board_->getIsSolved()) {
+        if (accumulatedPlayTime_ <= 0 && paused_) accumulatedPlayTime_ = 1;
+        setPlayTimePaused(false);
+    } else {
+        // This change solved the puzzle: the time freezes here.
+        accumulatedPlayTime_ += now() - intervalStart_;
+        paused_ = true;
+    }
+    solved_ = board_->getIsSolved();
+}
 
-void QVGenPuzzle::registerObservers() { observing_ = true; }
-void QVGenPuzzle::removeObservers() { observing_ = false; }
+void QVGenPuzzle::onPuzzleClosed(eng::Ref*) {
+    if (!savePath_ || savePath_->length() == 0) return;
+    // A puzzle whose file could not be read has no board worth saving; writing
+    // one would replace the player's progress with an empty board.
+    if (!puzzleRead_ || !board_) return;
+    pugi::xml_document copy;
+    copy.reset(getSavedPuzzle());
+    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(copy, savePath_->getString());
+    if (!written) QV_LOGE("QVGenPuzzle::onPuzzleClosed: %s not written: %s", savePath_->getCString(), written.error.c_str());
+}
+
+void QVGenPuzzle::registerObservers() {
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    auto changed = [this](eng::Ref* p) { onPuzzleChanged(p); };
+    auto closed = [this](eng::Ref* p) { onPuzzleClosed(p); };
+    nc->addObserver(this, changed, NOTIFY_CELL_CHANGED);
+    nc->addObserver(this, changed, NOTIFY_HINT_CHANGED);
+    nc->addObserver(this, changed, NOTIFY_CLEARED);
+    nc->addObserver(this, changed, NOTIFY_SOLVED);
+    nc->addObserver(this, closed, NOTIFY_SYSTEM_APP_CLOSING);
+    nc->addObserver(this, closed, NOTIFY_SYSTEM_PUZZLE_CLOSING);
+}
+
+void QVGenPuzzle::removeObservers() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }

@@ -134,5 +134,6 @@ protected:
 private:
     void registerObservers();
     void removeObservers();
-    bool observing_ = false;
+    // The puzzle file was read whole; only then is the board worth saving.
+    bool puzzleRead_ = false;
 };

@@ -32,6 +32,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/Array.h"
 #include "engine/base/Value.h"
 
 class QVGenFormat {
@@ -51,4 +52,15 @@ public:
     // Number of non-empty pieces of `text` between single spaces, counting
     // no further than limit + 1 (enough to know it is over the limit).
     static size_t countTokens(const char* text, size_t limit);
+
+    // The pieces of `text` between single spaces, empty pieces dropped, as
+    // string objects: the same pieces as
+    // QVAppUtils::stringComponentsSeparatedByString(text, " "). A short
+    // token that repeats within the text is one shared string object,
+    // retained once per place; string objects are never changed after they
+    // are made, so sharing is invisible to readers, and a grid of a few
+    // distinct colour ids costs one pointer per cell instead of one object.
+    // `expected` is the number of tokens, used to size the array.
+    // Autoreleased.
+    static eng::Array* splitTokens(const char* text, size_t expected);
 };

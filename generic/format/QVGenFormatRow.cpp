@@ -30,9 +30,9 @@ bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
     pugi::xml_text text = node.text();
     if (!text) return QVGenFormat::missing(error, __FILE__, "text()");
     const char* value = text.get();
-    if (QVGenFormat::countTokens(value, QVGenFormat::MAX_COLUMNS) > static_cast<size_t>(QVGenFormat::MAX_COLUMNS))
-        return QVGenFormat::outOfRange(error, __FILE__, "text()");
-    cells_ = QVAppUtils::stringComponentsSeparatedByString(std::string(value), " ");
+    size_t count = QVGenFormat::countTokens(value, QVGenFormat::MAX_COLUMNS);
+    if (count > static_cast<size_t>(QVGenFormat::MAX_COLUMNS)) return QVGenFormat::outOfRange(error, __FILE__, "text()");
+    cells_ = QVGenFormat::splitTokens(value, count);
     return true;
 }
 

@@ -1,6 +1,20 @@
 #include "generic/model/QVGenModelBoard.h"
 
+#include <algorithm>
+#include <ctime>
+
+#include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
+#include "generic/format/QVGenFormat.h"
+#include "generic/format/QVGenFormatCode.h"
+#include "generic/format/QVGenFormatData.h"
+#include "generic/format/QVGenFormatDimensions.h"
+#include "generic/format/QVGenFormatHeader.h"
+#include "generic/format/QVGenFormatSave.h"
+#include "generic/model/QVGenModelCellHistoryNode.h"
+#include "generic/model/QVGenModelHistory.h"
+#include "generic/model/QVGenModelHistoryNode.h"
+#include "generic/model/QVGenObjectXml.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
 #include "generic/model/QVGenModelUtils.h"
 
@@ -22,43 +36,34 @@ const char* const HISTORY_GROUP_START = "group_start";
 const char* const HISTORY_GROUP_END = "group_end";
 const char* const HISTORY_DATA_TYPE_DEFAULT = "default";
 
+namespace {
+bool hasText(eng::String* s) { return s && s->length() > 0; }
+}  // namespace
+
 QVGenModelBoard::QVGenModelBoard() = default;
 QVGenModelBoard::~QVGenModelBoard() = default;
+
+// --- reading ---------------------------------------------------------------------
 
 bool QVGenModelBoard::getIsInUndoUpdate() const { return inUndoUpdate_; }
 bool QVGenModelBoard::getIsInRedoUpdate() const { return inRedoUpdate_; }
 int32_t QVGenModelBoard::getRowsCount() { return rows_ ? static_cast<int32_t>(rows_->count()) : 0; }
 
 int32_t QVGenModelBoard::getColsCount() {
-    auto* first = rows_ ? dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, 0)) : nullptr;
+    auto* first = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, 0));
     return first ? static_cast<int32_t>(first->count()) : 0;
 }
 
 int32_t QVGenModelBoard::getCellsCount() { return solution_ ? static_cast<int32_t>(solution_->count()) : 0; }
 bool QVGenModelBoard::getIsSolved() { return solvedCount_ == getCellsCount(); }
-bool QVGenModelBoard::getIsCleared() { return filledCount_ == 0; }
+
+bool QVGenModelBoard::getIsCleared() { return filledCount_ == 0 && (!history_ || history_->getLength() == 0); }
+
 bool QVGenModelBoard::getIsFilled() { return filledCount_ == getCellsCount(); }
 bool QVGenModelBoard::getIsEmpty() { return filledCount_ == 0; }
 int32_t QVGenModelBoard::nullValue() { return INT32_MIN; }
 int32_t QVGenModelBoard::emptyValue() { return -1; }
 int32_t QVGenModelBoard::nullIndex() { return kNullIndex; }
-
-bool QVGenModelBoard::init(QVGenFormatData*, QVGenFormatSave*) {
-    rows_ = eng::Array::create();
-    solution_ = eng::Array::create();
-    current_ = eng::Array::create();
-    clearedState_ = eng::Array::create();
-    cellRow_ = eng::Array::create();
-    cellCol_ = eng::Array::create();
-    solvedCount_ = filledCount_ = groupDepth_ = 0;
-    return true;
-}
-
-void QVGenModelBoard::update(QVGenFormatSave*) {}
-bool QVGenModelBoard::hasExtraUserChange() { return false; }
-void QVGenModelBoard::updateExtraUserChange() {}
-void QVGenModelBoard::clear() {}
-void QVGenModelBoard::solve() {}
 
 eng::Ref* QVGenModelBoard::getCellSolutionObject(int32_t index) {
     return index >= 0 && index < getCellsCount() ? solution_->objectAtIndex(static_cast<size_t>(index)) : nullptr;
@@ -68,21 +73,6 @@ eng::Ref* QVGenModelBoard::getCellCurrentObject(int32_t index) {
     return isCellIndex(index) ? current_->objectAtIndex(static_cast<size_t>(index)) : nullptr;
 }
 
-void QVGenModelBoard::setCellCurrentObject(int32_t, eng::Ref*, bool, QVGenObjectXml*) {}
-bool QVGenModelBoard::getIsCellSolved(int32_t index) { return getCellCurrent(index) == getCellSolution(index); }
-
-bool QVGenModelBoard::getIsCellFilled(int32_t index) {
-    int32_t v = getCellCurrent(index);
-    return v != nullValue() && v != emptyValue();
-}
-
-int32_t QVGenModelBoard::getErrorsInPuzzle() { return 0; }
-int32_t QVGenModelBoard::getNextMoveHintCategory() { return -1; }
-void QVGenModelBoard::actualUndo(QVGenModelCellHistoryNode*) {}
-void QVGenModelBoard::actualRedo(QVGenModelCellHistoryNode*) {}
-void QVGenModelBoard::calculateSolvedCellsCount() {}
-void QVGenModelBoard::updatePuzzleSolved() {}
-
 int32_t QVGenModelBoard::intOf(eng::Ref* object) {
     auto* i = dynamic_cast<eng::Integer*>(object);
     return i ? i->getValue() : nullValue();
@@ -90,37 +80,353 @@ int32_t QVGenModelBoard::intOf(eng::Ref* object) {
 
 int32_t QVGenModelBoard::getCellSolution(int32_t index) { return intOf(getCellSolutionObject(index)); }
 int32_t QVGenModelBoard::getCellCurrent(int32_t index) { return intOf(getCellCurrentObject(index)); }
-int32_t QVGenModelBoard::getCellIndex(int32_t, int32_t) { return nullIndex(); }
-int32_t QVGenModelBoard::getCellIndex(const QVGenModelPosition*) { return nullIndex(); }
-int32_t QVGenModelBoard::getCellIndexOffset(int32_t, int32_t, int32_t) { return nullIndex(); }
-QVGenModelPosition* QVGenModelBoard::getCellPosition(int32_t) { return QVGenModelPosition::nullPosition(); }
-eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t, bool, bool, bool) { return eng::Array::create(); }
-eng::Array* QVGenModelBoard::getErrorCells() { return eng::Array::create(); }
+
+bool QVGenModelBoard::getIsCellSolved(int32_t index) { return getCellCurrent(index) == getCellSolution(index); }
+
+bool QVGenModelBoard::getIsCellFilled(int32_t index) {
+    int32_t v = getCellCurrent(index);
+    return v != nullValue() && v != emptyValue();
+}
+
+eng::Array* QVGenModelBoard::getErrorCells() {
+    eng::Array* cells = eng::Array::create();
+    int32_t n = getCellsCount();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t v = getCellCurrent(i);
+        if (v != getCellSolution(i) && v != nullValue() && v != emptyValue()) cells->addObject(eng::Integer::create(i));
+    }
+    return cells;
+}
+
+int32_t QVGenModelBoard::getErrorsInPuzzle() {
+    int32_t errors = 0;
+    int32_t n = getCellsCount();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t v = getCellCurrent(i);
+        if (v != getCellSolution(i) && v != nullValue() && v != emptyValue()) ++errors;
+    }
+    return errors;
+}
+
+int32_t QVGenModelBoard::getNextMoveHintCategory() { return -1; }
+bool QVGenModelBoard::hasExtraUserChange() { return false; }
+void QVGenModelBoard::updateExtraUserChange() {}
+
+// --- index map -------------------------------------------------------------------
+
+int32_t QVGenModelBoard::getCellIndex(int32_t row, int32_t col) {
+    if (row < 0 || col < 0) return nullIndex();
+    auto* line = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, row));
+    auto* index = line ? dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(line, col)) : nullptr;
+    return index ? index->getValue() : nullIndex();
+}
+
+int32_t QVGenModelBoard::getCellIndex(const QVGenModelPosition* position) {
+    return position ? getCellIndex(position->getRow(), position->getCol()) : nullIndex();
+}
+
+int32_t QVGenModelBoard::getCellIndexOffset(int32_t dRow, int32_t dCol, int32_t index) {
+    QVGenModelPosition* p = getCellPosition(index);
+    if (p == QVGenModelPosition::nullPosition()) return nullIndex();
+    // Wide arithmetic: a large delta must not overflow into a valid row.
+    int64_t row = int64_t(p->getRow()) + dRow;
+    int64_t col = int64_t(p->getCol()) + dCol;
+    if (row < 0 || col < 0 || row > INT32_MAX || col > INT32_MAX) return nullIndex();
+    return getCellIndex(static_cast<int32_t>(row), static_cast<int32_t>(col));
+}
+
+QVGenModelPosition* QVGenModelBoard::getCellPosition(int32_t index) {
+    if (index < 0 || index >= getCellsCount()) return QVGenModelPosition::nullPosition();
+    auto* row = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(cellRow_, index));
+    auto* col = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(cellCol_, index));
+    if (!row || !col) return QVGenModelPosition::nullPosition();
+    return QVGenModelPosition::create(row->getValue(), col->getValue());
+}
+
+eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t index, bool orthogonal, bool diagonal, bool includeSelf) {
+    eng::Array* cells = eng::Array::create();
+    if (index < 0 || index >= getCellsCount()) return cells;
+    static const int kOrthogonal[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    static const int kDiagonal[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    if (includeSelf) cells->addObject(eng::Integer::create(index));
+    if (orthogonal)
+        for (auto& d : kOrthogonal) cells->addObject(eng::Integer::create(getCellIndexOffset(d[0], d[1], index)));
+    if (diagonal)
+        for (auto& d : kDiagonal) cells->addObject(eng::Integer::create(getCellIndexOffset(d[0], d[1], index)));
+    return cells;
+}
+
+void QVGenModelBoard::setCellIndex(int32_t index, int32_t row, int32_t col) {
+    if (!rows_ || row < 0 || col < 0) return;
+    auto* line = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, row));
+    if (!line) {  // beyond the rows, or a gap padded earlier
+        line = eng::Array::create();
+        QVGenModelUtils::safeArrayInsertObject(rows_, line, row);
+    }
+    QVGenModelUtils::safeArrayInsertObject(line, eng::Integer::create(index), col);
+    if (index >= 0) {
+        QVGenModelUtils::safeArrayInsertObject(cellRow_, eng::Integer::create(row), index);
+        QVGenModelUtils::safeArrayInsertObject(cellCol_, eng::Integer::create(col), index);
+    }
+}
+
+// --- selection -------------------------------------------------------------------
+
+void QVGenModelBoard::setSelectedCell(int32_t row, int32_t col) {
+    if (row == selectedRow_ && col == selectedCol_) return;
+    selectedRow_ = row;
+    selectedCol_ = col;
+    dispatchEvent(NOTIFY_SELECTED_CHANGED, getSelectedCellIndex(), eng::Integer::create(-1), eng::Integer::create(-1));
+}
+
+void QVGenModelBoard::setSelectedCell(const QVGenModelPosition* position) {
+    if (position) setSelectedCell(position->getRow(), position->getCol());
+}
+
+int32_t QVGenModelBoard::getSelectedCellIndex() { return getCellIndex(selectedRow_, selectedCol_); }
+QVGenModelPosition* QVGenModelBoard::getSelectedCell() { return getCellPosition(getSelectedCellIndex()); }
+
+// --- changing cells ----------------------------------------------------------------
+
 void QVGenModelBoard::setCellCurrent(int32_t index, int32_t number, bool record, QVGenObjectXml* data) {
     setCellCurrentObject(index, eng::Integer::create(number), record, data);
 }
-void QVGenModelBoard::setCellIndex(int32_t, int32_t, int32_t) {}
-void QVGenModelBoard::setSelectedCell(int32_t, int32_t) {}
-void QVGenModelBoard::setSelectedCell(const QVGenModelPosition*) {}
-int32_t QVGenModelBoard::getSelectedCellIndex() { return nullIndex(); }
-QVGenModelPosition* QVGenModelBoard::getSelectedCell() { return QVGenModelPosition::nullPosition(); }
-bool QVGenModelBoard::hasUndo() { return false; }
-bool QVGenModelBoard::hasRedo() { return false; }
-void QVGenModelBoard::startHistoryGroup() {}
-void QVGenModelBoard::endHistoryGroup() {}
-void QVGenModelBoard::openHistoryGroup() {}
-void QVGenModelBoard::undo(bool) {}
-void QVGenModelBoard::redo() {}
-bool QVGenModelBoard::hasSave() { return false; }
+
+void QVGenModelBoard::setCellCurrentObject(int32_t index, eng::Ref* value, bool record, QVGenObjectXml* data) {
+    // An array holds no empty slot, so a missing value cannot be stored.
+    if (!isCellIndex(index) || !value) return;
+    size_t at = static_cast<size_t>(index);
+    if (QVGenModelUtils::isObjectsEqual(current_->objectAtIndex(at), value)) return;
+    eng::RefPtr<eng::Ref> old = current_->objectAtIndex(at);
+    eng::RefPtr<eng::Ref> keep = value;  // observers may drop the caller's last reference
+    if (record)
+        addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_DEFAULT, index, old, value, data));
+    if (getIsCellSolved(index)) --solvedCount_;
+    if (getIsCellFilled(index)) --filledCount_;
+    current_->replaceObjectAtIndex(at, value);
+    if (getIsCellSolved(index)) ++solvedCount_;
+    if (getIsCellFilled(index)) ++filledCount_;
+    updatePuzzleSolved();
+    dispatchEvent(NOTIFY_CELL_CHANGED, index, old, value);
+}
+
+void QVGenModelBoard::calculateSolvedCellsCount() {
+    solvedCount_ = filledCount_ = 0;
+    int32_t n = getCellsCount();
+    for (int32_t i = 0; i < n; ++i) {
+        if (getIsCellSolved(i)) ++solvedCount_;
+        if (getIsCellFilled(i)) ++filledCount_;
+    }
+}
+
+void QVGenModelBoard::updatePuzzleSolved() {
+    if (getIsSolved() && history_) history_->reset();
+}
+
+// --- whole board -------------------------------------------------------------------
+
+bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
+    data_ = data;
+    save_ = save;
+    int height = data && data->getDimensions() ? data->getDimensions()->getHeight() : 0;
+    rows_ = eng::Array::createWithCapacity(static_cast<size_t>(std::clamp(height, 0, QVGenFormat::MAX_ROWS)));
+    solution_ = eng::Array::create();
+    current_ = eng::Array::create();
+    clearedState_ = eng::Array::create();
+    cellRow_ = eng::Array::create();
+    cellCol_ = eng::Array::create();
+    solvedCount_ = filledCount_ = groupDepth_ = 0;
+    // Loads the main puzzle's history file, so undo survives a restart.
+    history_ = QVGenModelHistory::create();
+    return true;
+}
+
+void QVGenModelBoard::clear() {
+    current_ = eng::Array::createWithArray(clearedState_);
+    calculateSolvedCellsCount();
+    groupDepth_ = 0;
+    if (history_) history_->reset();
+    dispatchEvent(NOTIFY_CLEARED);
+}
+
+void QVGenModelBoard::solve() {
+    current_ = eng::Array::createWithArray(solution_);
+    // Recounted rather than set to the cell count, so that a solution with
+    // missing values still keeps the counts true to the cells.
+    calculateSolvedCellsCount();
+    groupDepth_ = 0;
+    if (history_) history_->reset();
+    dispatchEvent(NOTIFY_SOLVED);
+}
+
+
+void QVGenModelBoard::update(QVGenFormatSave* save) {
+    if (!save) return;
+    eng::RefPtr<QVGenFormatSave> old = save_.get();
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    QVGenFormatHeader* header = puzzle ? puzzle->getHeader() : nullptr;
+    QVGenFormatCode* code = header ? header->getCode() : nullptr;
+
+    save->setFamilyRef(old && hasText(old->getFamilyRef()) ? old->getFamilyRef()
+                                                           : (code ? code->getFamily() : nullptr));
+    save->setVariantRef(old && hasText(old->getVariantRef()) ? old->getVariantRef()
+                                                             : (code ? code->getVariant() : nullptr));
+    save->setSerial(old && hasText(old->getSerial()) ? old->getSerial()
+                                                     : (header ? header->getSerialNumber() : nullptr));
+    save->setMemberRef(old ? old->getMemberRef() : nullptr);
+    save->setSolved(getIsSolved());
+    eng::String* now = eng::String::create(eng::formatUtc(eng::clock().wallSeconds(), "%FT%TZ"));
+    save->setLastSave(now);
+    save->setFirstSave(old && old->getTotal() != 0 ? old->getFirstSave() : now);
+    int64_t playTime = puzzle ? puzzle->getPlayTime() : 0;
+    save->setTotal(static_cast<int>(std::clamp<int64_t>(playTime, INT32_MIN, INT32_MAX)));
+    save_ = save;
+}
+
+bool QVGenModelBoard::hasSave() { return save_ && (save_->getTotal() > 0 || save_->getSolved()); }
+
+// --- history -------------------------------------------------------------------------
+
+bool QVGenModelBoard::hasUndo() { return history_ && history_->hasUndo(); }
+bool QVGenModelBoard::hasRedo() { return history_ && history_->hasRedo(); }
+
+void QVGenModelBoard::addHistoryNode(QVGenModelHistoryNode* node) {
+    if (history_ && node) history_->add(node);
+}
+
+void QVGenModelBoard::addGroupMarker(const char* dataType) { addHistoryNode(QVGenModelHistoryNode::create(dataType)); }
+
+bool QVGenModelBoard::isMarker(QVGenModelHistoryNode* node, const char* dataType) {
+    return node && node->isDataType(dataType);
+}
+
+void QVGenModelBoard::startHistoryGroup() {
+    addGroupMarker(HISTORY_GROUP_START);
+    if (groupDepth_ == 0) dispatchEvent(NOTIFY_GROUP_START);
+    ++groupDepth_;
+}
+
+void QVGenModelBoard::endHistoryGroup() {
+    if (hasUndo()) {
+        if (isMarker(history_->peek(), HISTORY_GROUP_START)) {
+            // Nothing was recorded in the group: it leaves no trace.
+            history_->undo();
+            history_->trim();
+        } else if (groupDepth_ > 0) {
+            // Without an open group an end marker would have no start and
+            // would make the next undo swallow earlier, separate steps.
+            addGroupMarker(HISTORY_GROUP_END);
+        }
+        if (groupDepth_ > 0) {
+            --groupDepth_;
+            if (groupDepth_ == 0) dispatchEvent(NOTIFY_GROUP_END);
+        }
+    } else {
+        groupDepth_ = 0;
+    }
+    updatePuzzleSolved();
+}
+
+void QVGenModelBoard::openHistoryGroup() {
+    if (history_ && isMarker(history_->peek(), HISTORY_GROUP_END)) {
+        history_->undo();
+        history_->trim();
+        ++groupDepth_;
+        return;
+    }
+    startHistoryGroup();
+}
+
+void QVGenModelBoard::undo(bool trim) {
+    if (!history_) return;
+    eng::RefPtr<eng::Array> nodes = eng::Array::create();
+    int depth = 0;
+    bool grouped = false;
+    while (history_->hasUndo()) {
+        QVGenModelHistoryNode* node = history_->undo();
+        if (isMarker(node, HISTORY_GROUP_START)) {
+            --depth;
+        } else if (isMarker(node, HISTORY_GROUP_END)) {
+            ++depth;
+            grouped = true;
+        } else {
+            nodes->addObject(node);
+        }
+        if (depth == 0) break;
+    }
+    if (trim) history_->trim();
+    if (nodes->count() == 0) return;
+
+    inUndoUpdate_ = true;
+    dispatchEvent(NOTIFY_UNDO_START);
+    if (grouped) {
+        ++groupDepth_;
+        dispatchEvent(NOTIFY_GROUP_START);
+    }
+    for (eng::Ref* node : *nodes) actualUndo(dynamic_cast<QVGenModelCellHistoryNode*>(node));
+    if (grouped) {
+        if (groupDepth_ > 0) --groupDepth_;
+        dispatchEvent(NOTIFY_GROUP_END);
+    }
+    inUndoUpdate_ = false;
+    dispatchEvent(NOTIFY_UNDO_END);
+    updatePuzzleSolved();
+}
+
+void QVGenModelBoard::redo() {
+    if (!history_) return;
+    eng::RefPtr<eng::Array> nodes = eng::Array::create();
+    int depth = 0;
+    bool grouped = false;
+    while (history_->hasRedo()) {
+        QVGenModelHistoryNode* node = history_->redo();
+        if (isMarker(node, HISTORY_GROUP_START)) {
+            ++depth;
+            grouped = true;
+        } else if (isMarker(node, HISTORY_GROUP_END)) {
+            --depth;
+        } else {
+            nodes->addObject(node);
+        }
+        if (depth == 0) break;
+    }
+    if (nodes->count() == 0) return;
+
+    inRedoUpdate_ = true;
+    dispatchEvent(NOTIFY_REDO_START);
+    if (grouped) {
+        ++groupDepth_;
+        dispatchEvent(NOTIFY_GROUP_START);
+    }
+    for (eng::Ref* node : *nodes) actualRedo(dynamic_cast<QVGenModelCellHistoryNode*>(node));
+    if (grouped) {
+        if (groupDepth_ > 0) --groupDepth_;
+        dispatchEvent(NOTIFY_GROUP_END);
+    }
+    inRedoUpdate_ = false;
+    dispatchEvent(NOTIFY_REDO_END);
+    updatePuzzleSolved();
+}
+
+void QVGenModelBoard::actualUndo(QVGenModelCellHistoryNode* node) {
+    if (node) setCellCurrentObject(node->getCellIndex(), node->getFromValue(), false, node->getData());
+}
+
+void QVGenModelBoard::actualRedo(QVGenModelCellHistoryNode* node) {
+    if (node) setCellCurrentObject(node->getCellIndex(), node->getToValue(), false, node->getData());
+}
+
+// --- notifications ---------------------------------------------------------------------
 
 void QVGenModelBoard::dispatchEvent(const char* name) { dispatchEvent(name, -1, nullptr, nullptr); }
 
 void QVGenModelBoard::dispatchEvent(const char* name, int32_t cellIndex, eng::Ref* oldValue, eng::Ref* newValue) {
-    auto* payload =
-        QVGenModelUpdateNotification::create(eng::String::create(name), this, cellIndex, oldValue, newValue);
+    // The payload is released right after the post unless an observer kept it,
+    // so a long undo does not fill the autorelease pool.
+    auto text = eng::adoptRef(new eng::String());
+    text->init(name);
+    auto* payload = new QVGenModelUpdateNotification();
+    payload->init(text, this, cellIndex, oldValue, newValue);
     eng::NotificationCenter::getInstance()->postNotification(name, payload);
+    payload->release();
 }
-
-void QVGenModelBoard::addHistoryNode(QVGenModelHistoryNode*) {}
-void QVGenModelBoard::addGroupMarker(const char*) {}
-bool QVGenModelBoard::isMarker(QVGenModelHistoryNode*, const char*) { return false; }

@@ -1,5 +1,9 @@
 // Reading the puzzle file: header, version, code, difficulty, data section.
+#include <random>
+
 #include "FormatTestUtil.h"
+#include "generic/app/QVAppUtils.h"
+#include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatDifficulty.h"
 #include "mosaro/QVMosFormatPuzzle.h"
 
@@ -302,6 +306,34 @@ TEST_F(PuzzleTest, RowRead) {
         EXPECT_EQ(row->getY(), c.y);
         EXPECT_EQ(tokens(row->getCells()), c.cells);
     }
+}
+
+// The cell splitter gives the same pieces as the application's token split,
+// whatever the mix of short repeated tokens, long ones and spaces; repeated
+// short tokens share one object.
+TEST_F(PuzzleTest, CellSplitMatchesTheTokenSplit) {
+    std::mt19937 rng(99);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int distinct = pick(1, 120);  // beyond what the sharing table holds, sometimes
+        for (int n = pick(0, 400); n > 0; --n) {
+            int kind = pick(0, 9);
+            if (kind < 3)
+                text += std::string(static_cast<size_t>(pick(1, 3)), ' ');
+            else if (kind < 8)
+                text += std::to_string(pick(-1, distinct));
+            else
+                text += std::string(static_cast<size_t>(pick(6, 9)), static_cast<char>('a' + pick(0, 2)));
+        }
+        SCOPED_TRACE(text);
+        eng::Array* split = QVGenFormat::splitTokens(text.c_str(), QVGenFormat::countTokens(text.c_str(), 100000));
+        ASSERT_EQ(tokens(split), tokens(QVAppUtils::stringComponentsSeparatedByString(text, " ")));
+        eng::AutoreleasePool::drain();
+    }
+    eng::Array* cells = QVGenFormat::splitTokens("3 3 12345678 12345678", 4);
+    EXPECT_EQ(cells->objectAtIndex(0), cells->objectAtIndex(1));
+    EXPECT_NE(cells->objectAtIndex(2), cells->objectAtIndex(3));
 }
 
 TEST_F(PuzzleTest, GridPlacesRowsByY) {

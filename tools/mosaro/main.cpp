@@ -1,12 +1,75 @@
-// The `mosaro` driver: runs the core in-process and plays a script.
+// The `mosaro` driver: runs the core in-process, the way a host does, and
+// plays a script of commands from a file or standard input.
+//
+//   mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--script FILE]
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "tools/mosaro/DriverHost.h"
+#include "tools/mosaro/Driver.h"
+
+namespace {
+
+int usage(const char* problem) {
+    if (problem) std::fprintf(stderr, "mosaro: %s\n", problem);
+    std::fprintf(stderr,
+                 "usage: mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--script FILE]\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "run") != 0) {
-        std::fprintf(stderr, "usage: mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--script FILE]\n");
-        return 2;
+    if (argc < 2 || std::strcmp(argv[1], "run") != 0) return usage(nullptr);
+    mosaro_driver::HostOptions host;
+    std::string dataRoot, script;
+    bool haveScript = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--data-root") {
+            if (!value(dataRoot) || dataRoot.empty()) return usage("--data-root needs a directory");
+        } else if (arg == "--family") {
+            if (!value(host.family)) return usage("--family needs a name");
+        } else if (arg == "--tablet") {
+            host.tablet = true;
+        } else if (arg == "--density") {
+            char* end = nullptr;
+            if (!value(v)) return usage("--density needs a number");
+            host.density = std::strtof(v.c_str(), &end);
+            if (*end != '\0' || !(host.density > 0 && host.density < 100)) return usage("--density needs a number above 0");
+        } else if (arg == "--script") {
+            if (!value(script)) return usage("--script needs a file");
+            haveScript = true;
+        } else {
+            return usage(("unknown argument " + arg).c_str());
+        }
     }
-    std::printf("mosaro: no puzzle support yet\n");
-    return 0;
+    if (dataRoot.empty()) return usage("--data-root is required");
+    if (!eng::FileUtils::createDirectories(dataRoot)) return usage("cannot make the data root directory");
+
+    std::ifstream file;
+    if (haveScript) {
+        file.open(script);
+        if (!file) return usage(("cannot read the script " + script).c_str());
+    }
+    eng::FileUtils::setWritablePath(dataRoot);
+    mosaro_driver::DriverHost hostBridge(host, stdout);
+    int bad;
+    {
+        mosaro_driver::Driver driver(stdout, stderr);
+        bad = driver.run(haveScript ? static_cast<std::istream&>(file) : std::cin);
+    }
+    if (bad) std::fprintf(stderr, "mosaro: %d bad line%s\n", bad, bad == 1 ? "" : "s");
+    return bad ? 1 : 0;
 }

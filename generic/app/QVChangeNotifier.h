@@ -1,0 +1,70 @@
+// Tells the host about changes of the open puzzle through one callback with
+// an integer code ("onNativePuzzleChanged" "(I)V" of the puzzle screen class):
+//
+//   0  the renderer was started or restarted
+//   1  after a cell, clue or group change, or a load notification, undo or
+//      redo availability differs from what was last reported
+//   2  the solution was shown (the model's "solved" notification)
+//   3  the board was cleared (restart)
+//   4  a user change the game's model flags as extra (current colour)
+//   5  the board layer finished loading
+//
+// One notifier lives for the process, made at the first renderer start.
+// Also here: the cursor-tip alert and the device orientation, two more calls
+// into the host. A missing host method is logged and nothing is sent.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+class QVChangeNotifier : public eng::Ref {
+public:
+    static constexpr const char* HOST_CLASS = "com/vevadezuvozez/generic/GenPuzzleActivity";
+
+    // The process-wide notifier, or null before the first renderer start.
+    static QVChangeNotifier* sharedNotifier();
+    // Makes the process-wide notifier when there is none yet; returns it.
+    static QVChangeNotifier* createSharedNotifier();
+    // Replaces the process-wide notifier (null drops it): for a host that
+    // restarts the core, and for tests.
+    static void setSharedNotifier(QVChangeNotifier* notifier);
+
+    // A new notifier (autoreleased) observing the model and the board layer.
+    static QVChangeNotifier* create();
+    bool init();
+    ~QVChangeNotifier() override;
+
+    // No payload: code 0. A board layer: code 5. Otherwise code 1 when undo
+    // or redo availability changed. Does nothing without a puzzle and board.
+    void onPuzzleChanged(eng::Ref* payload);
+    void onPuzzleSolve(eng::Ref* payload);  // code 2, reported flags reset
+    void onPuzzleClear(eng::Ref* payload);  // code 3, reported flags reset
+    // Observes the notification `name` with onUserPuzzleChanged.
+    void registerOnUserPuzzleChange(const std::string& name);
+    // Code 4 when the board has an extra user change, which is then marked
+    // as reported.
+    void onUserPuzzleChanged(eng::Ref* payload);
+    // Sends `code` to the host.
+    void onPuzzleChangedJNI(int code);
+
+    bool getUndoReported() const { return undoReported_; }
+    bool getRedoReported() const { return redoReported_; }
+
+private:
+    bool undoReported_ = false;
+    bool redoReported_ = false;
+};
+
+// Forward to the process-wide notifier; nothing when there is none yet.
+void registerOnUserPuzzleChange(const std::string& name);
+void notifyUserPuzzleChange();
+
+// Asks the host to show the cursor tip.
+void alertCursorTipJNI();
+// The host's orientation value (-1 when it cannot say), corrected by the
+// window's shape: a landscape window with value 0 or 2, or a portrait one
+// with value 1 or 3, gives (value + 1) % 4.
+int getDeviceOrientation();
+// The correction alone, for a window of `width` x `height`.
+int correctDeviceOrientation(int value, float width, float height);

@@ -1,0 +1,66 @@
+// The host's entry points as plain C++ functions. The JNI exports of the host
+// classes (GenPuzzleActivity, MosPuzzleActivity, GenAppUtils) convert their
+// arguments and call these; a C++ host (the `mosaro` driver, tests) calls
+// them directly.
+//
+// Most entries act only when the host and the core agree on the open puzzle:
+// the main puzzle exists and its id equals the id last given to
+// nativeSetPuzzle (the guard). Otherwise queries give fixed defaults and
+// commands do nothing. Nothing here logs or fails.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvhost {
+
+// The id last given by nativeSetPuzzle (empty at start). The application
+// shell loads this id when the renderer starts.
+const std::string& requestedPuzzleId();
+// A copy of requestedPuzzleId().
+std::string getPuzzleId();
+// True when the main puzzle exists and its id equals requestedPuzzleId().
+// An empty requested id names no puzzle, so the guard never holds for it.
+bool guard();
+
+// --- com/vevadezuvozez/generic/GenPuzzleActivity ---
+void nativeSetPuzzle(const std::string& puzzleId);
+void nativeUndo();                        // posts "undo", no guard
+void nativeRedo();                        // posts "redo", no guard
+bool nativeHasUndo();                     // false
+bool nativeHasRedo();                     // false
+bool nativeIsSolved();                    // false
+bool nativeIsCleared();                   // false
+void nativeSolve();
+void nativeRestart();                     // clear(), then posts "restart"
+int32_t nativeGetErrorsCount();           // -1
+void nativeShowErrors();                  // posts "checkPuzzle", no guard
+int32_t nativeGetNextMoveHintCategory();  // -1
+void nativeFixErrors();                   // posts "fixPuzzle", no guard
+void nativeShowAssistant();               // posts "showAssistant", no guard
+void nativeActionsShowed();               // posts "actionsShowed", no guard
+void nativeSettingsChanged();             // posts "preferencesChanged", no guard
+int64_t nativeGetPlayTime();              // 0
+void nativeSetBottomInset(int32_t inset);
+int32_t nativeGetBottomInset();           // 0
+
+// --- com/vevadezuvozez/mosaro/MosPuzzleActivity ---
+// The palette's colours as 0xRRGGBB, one per palette entry; only the first
+// ten are filled, the rest are 0. No array (nullopt) when the guard fails or
+// the puzzle has no palette.
+std::optional<std::vector<int32_t>> nativeGetColors();
+int32_t nativeGetCurColor();              // 1
+void nativeSetCurColor(int32_t colour);
+bool nativeGetPanesFreeze();              // false
+void nativeSetPanesFreeze(bool freeze);
+int32_t nativeGetRulersState();           // 1
+void nativeSetRulersState(int32_t state);
+bool nativeGetAlternateBarPinned();       // true
+void nativeSetAlternateBarPinned(bool pinned);
+
+// --- com/vevadezuvozez/generic/GenAppUtils ---
+bool isRuntimeArch64();  // true: the library is built for a 64-bit processor
+
+}  // namespace qvhost

@@ -1,0 +1,274 @@
+#include "generic/model/QVGenModelHistory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/NotificationCenter.h"
+#include "generic/app/QVAppNotifications.h"
+#include "generic/app/QVAppUtils.h"
+#include "generic/model/QVGenModelHistoryCoding.h"
+
+namespace {
+
+constexpr const char* kCellClass = "CellHistoryNode";
+constexpr const char* kBaseClass = "HistoryNode";
+constexpr const char* kGroupStart = "group_start";
+constexpr const char* kGroupEnd = "group_end";
+
+enum class NodeClass { Unknown, Cell, Base };
+
+NodeClass classOf(const pugi::xml_node& element) {
+    const char* name = element.attribute("class").value();
+    if (std::strcmp(name, kCellClass) == 0) return NodeClass::Cell;
+    if (std::strcmp(name, kBaseClass) == 0) return NodeClass::Base;
+    return NodeClass::Unknown;
+}
+
+bool isNodeElement(const pugi::xml_node& element) {
+    return element.type() == pugi::node_element && std::strcmp(element.name(), "node") == 0;
+}
+
+// A new node (reference count 1) read from `element`, or null for a class
+// this system does not write.
+QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
+    QVGenModelHistoryNode* node = nullptr;
+    switch (classOf(element)) {
+        case NodeClass::Cell: node = new QVGenModelCellHistoryNode(); break;
+        case NodeClass::Base: node = new QVGenModelHistoryNode(); break;
+        case NodeClass::Unknown: return nullptr;
+    }
+    node->initWithCoder(element, error);  // a damaged node is kept as read
+    return node;
+}
+
+// The saved position: its value when it is a whole number in 0 .. count - 1,
+// otherwise count (missing, negative, too large or unreadable: everything
+// can be undone).
+int positionRule(const pugi::xml_node& root, int count) {
+    int value = 0;
+    if (!qvhistory::parseDecimal(root.attribute("position").value(), &value)) return count;
+    if (value < 0 || value >= count) return count;
+    return value;
+}
+
+}  // namespace
+
+QVGenModelHistory* QVGenModelHistory::createWithPath(const std::string& path) {
+    return eng::createWith<QVGenModelHistory>(path);
+}
+
+QVGenModelHistory::~QVGenModelHistory() {
+    if (observing_) eng::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+bool QVGenModelHistory::init(const std::string& path) {
+    position_ = -1;
+    nodes_.reset();
+    dirty_ = false;
+    path_ = path;
+    observeClosing();
+    load();
+    if (!nodes_) {
+        nodes_ = eng::Array::create();
+        position_ = 0;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void QVGenModelHistory::observeClosing() {
+    if (observing_) return;
+    eng::NotificationCenter* centre = eng::NotificationCenter::getInstance();
+    centre->addObserver(this, [this](eng::Ref* n) { onClosing(n); }, NOTIFY_SYSTEM_APP_CLOSING);
+    centre->addObserver(this, [this](eng::Ref* n) { onClosing(n); }, NOTIFY_SYSTEM_PUZZLE_CLOSING);
+    observing_ = true;
+}
+
+void QVGenModelHistory::load() {
+    if (path_.empty() || !eng::FileUtils::exists(path_)) return;
+    eng::FileReadResult file = eng::FileUtils::readFile(path_, MAX_FILE_BYTES);
+    if (!file) {
+        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), file.error.c_str());
+        return;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(&file.data[0], file.data.size());
+    if (!parsed) {
+        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), parsed.description());
+        return;
+    }
+    pugi::xml_node root = doc.document_element();
+
+    size_t raw = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (isNodeElement(child)) ++raw;
+    }
+
+    nodes_ = eng::Array::createWithCapacity(std::min(raw, size_t(MAX_LOADED_NODES)));
+    int skipped = 0;
+    if (raw <= size_t(MAX_LOADED_NODES)) {
+        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+            if (!isNodeElement(child)) continue;
+            eng::String* error = nullptr;
+            QVGenModelHistoryNode* node = readNode(child, &error);
+            if (!node) {
+                ++skipped;
+                continue;
+            }
+            nodes_->addObject(node);
+            node->release();
+        }
+        position_ = positionRule(root, static_cast<int>(nodes_->count()));
+    } else {
+        // Too long to keep whole: keep the newest nodes up to the saved
+        // position (what undo walks through first) and the redo part after
+        // it, starting where no group is open so that undo never stops in
+        // the middle of one.
+        std::vector<pugi::xml_node> elements;
+        elements.reserve(raw);
+        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+            if (!isNodeElement(child)) continue;
+            if (classOf(child) == NodeClass::Unknown) {
+                ++skipped;
+                continue;
+            }
+            elements.push_back(child);
+        }
+        const int total = static_cast<int>(elements.size());
+        const int saved = positionRule(root, total);
+        int first = std::max(0, saved - MAX_LOADED_NODES);
+        if (first > 0) {
+            int depth = 0;
+            int aligned = saved;
+            for (int i = 0; i <= saved; ++i) {
+                if (i >= first && depth == 0) {
+                    aligned = i;
+                    break;
+                }
+                if (i == total) break;
+                const char* type = elements[i].attribute("dataType").value();
+                if (std::strcmp(type, kGroupStart) == 0) {
+                    ++depth;
+                } else if (std::strcmp(type, kGroupEnd) == 0 && depth > 0) {
+                    --depth;
+                }
+            }
+            first = aligned;
+        }
+        const int last = std::min(total, first + MAX_LOADED_NODES);
+        for (int i = first; i < last; ++i) {
+            eng::String* error = nullptr;
+            QVGenModelHistoryNode* node = readNode(elements[i], &error);
+            nodes_->addObject(node);
+            node->release();
+        }
+        position_ = saved - first;
+        QV_LOGW("QVGenModelHistory::init -> data file %s holds %d nodes; kept %d to %d", path_.c_str(), total,
+                first, last - 1);
+    }
+    if (skipped > 0) {
+        QV_LOGW("QVGenModelHistory::init -> data file %s: %d nodes of unknown class skipped", path_.c_str(),
+                skipped);
+    }
+}
+
+int QVGenModelHistory::getPosition() const { return position_; }
+
+QVGenModelHistoryNode* QVGenModelHistory::decodeHistoryNode(const pugi::xml_node& element, eng::String** error) {
+    return eng::autoreleased(readNode(element, error));
+}
+
+void QVGenModelHistory::encodeHistoryNode(QVGenModelHistoryNode* node, pugi::xml_node& element) {
+    const bool isCell = dynamic_cast<QVGenModelCellHistoryNode*>(node) != nullptr;
+    element.append_attribute("class").set_value(isCell ? kCellClass : kBaseClass);
+}
+
+void QVGenModelHistory::add(QVGenModelHistoryNode* node) {
+    if (!node) return;
+    // Inserting at the position and then cutting off what follows it is the
+    // same as cutting first and appending.
+    trim();
+    nodes_->addObject(node);
+    ++position_;
+    dirty_ = true;
+}
+
+void QVGenModelHistory::trim() {
+    const size_t keep = static_cast<size_t>(std::max(position_, 0));
+    if (nodes_->count() <= keep) return;
+    while (nodes_->count() > keep) nodes_->removeLastObject();
+    dirty_ = true;
+}
+
+QVGenModelHistoryNode* QVGenModelHistory::undo() {
+    if (!hasUndo()) return nullptr;
+    dirty_ = true;
+    --position_;
+    // Kept alive past a trim() that follows, until the pool drains.
+    auto* node = static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_)));
+    node->retain();
+    return eng::autoreleased(node);
+}
+
+QVGenModelHistoryNode* QVGenModelHistory::redo() {
+    if (!hasRedo()) return nullptr;
+    dirty_ = true;
+    auto* node = static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_)));
+    ++position_;
+    node->retain();
+    return eng::autoreleased(node);
+}
+
+bool QVGenModelHistory::hasUndo() const { return position_ > 0; }
+
+bool QVGenModelHistory::hasRedo() const { return position_ >= 0 && static_cast<size_t>(position_) < nodes_->count(); }
+
+void QVGenModelHistory::reset() {
+    position_ = 0;
+    trim();
+}
+
+QVGenModelHistoryNode* QVGenModelHistory::peek() const { return peekAfter(-1); }
+
+QVGenModelHistoryNode* QVGenModelHistory::peekAfter(int offset) const {
+    const long long at = static_cast<long long>(position_) + offset;
+    if (at < 0 || at >= static_cast<long long>(nodes_->count())) return nullptr;
+    return static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(at)));
+}
+
+int QVGenModelHistory::getLength() const { return static_cast<int>(nodes_->count()); }
+
+void QVGenModelHistory::save() {
+    if (path_.empty()) return;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("history");
+    root.append_attribute("position").set_value(position_);
+    for (eng::Ref* member : *nodes_) {
+        auto* node = static_cast<QVGenModelHistoryNode*>(member);
+        pugi::xml_node element = root.append_child("node");
+        node->encodeWithCoder(element);
+        encodeHistoryNode(node, element);
+    }
+    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(doc, path_);
+    if (!written) {
+        // Stay dirty, so that the next closing tries again.
+        QV_LOGW("QVGenModelHistory::save -> data file %s write error. %s", path_.c_str(), written.error.c_str());
+        return;
+    }
+    dirty_ = false;
+}
+
+void QVGenModelHistory::onClosing(eng::Ref* /*notification*/) {
+    if (dirty_) save();
+}
+
+void QVGenModelHistory::clearHistoryForPuzzle(const std::string& puzzleId) {
+    if (!QVAppUtils::isPlainName(puzzleId)) {
+        QV_LOGE("QVGenModelHistory::clearHistoryForPuzzle: puzzle id is not a plain name");
+        return;
+    }
+    const std::string path = eng::FileUtils::getWritablePath() + puzzleId + ".history";
+    if (eng::FileUtils::exists(path)) eng::FileUtils::removeFile(path);
+}

@@ -1,0 +1,47 @@
+// The script interpreter of the `mosaro` driver. One command per line; '#'
+// starts a comment. Every line is checked whole before anything is done, so a
+// bad line changes nothing; it is reported with its line number and counted.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/Clock.h"
+
+namespace mosaro_driver {
+
+class Driver {
+public:
+    Driver(std::FILE* out, std::FILE* err);
+    ~Driver();
+
+    // Plays every line of `in`; returns the number of bad lines.
+    int run(std::istream& in);
+    // One line; false (reported) when it is malformed or cannot be done.
+    bool runLine(const std::string& line, int lineNumber);
+
+private:
+    using Action = std::function<void()>;
+    // Checks the words of one command and returns what it does, or sets
+    // `error` and returns nothing.
+    Action parse(const std::vector<std::string>& words, std::string& error);
+    void print(const std::string& text);
+    struct InstallItem {
+        std::string id, dir, bytes;
+    };
+    // Reads and checks the puzzle files under `path` (a file, or the *.xml
+    // files of a directory) and where each goes.
+    bool collectPuzzles(const std::string& path, std::vector<InstallItem>& items, std::string& error);
+    void advanceClock(double seconds);
+
+    std::FILE* out_;
+    std::FILE* err_;
+    eng::ManualClock clock_;
+    eng::Ref* application_;  // stands for the application object as a sender
+};
+
+}  // namespace mosaro_driver
