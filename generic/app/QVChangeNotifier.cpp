@@ -78,6 +78,7 @@ void QVChangeNotifier::onPuzzleClear(eng::Ref*) {
 }
 
 void QVChangeNotifier::registerOnUserPuzzleChange(const std::string& name) {
+    if (!userChangeNames_.insert(name).second) return;
     eng::NotificationCenter::getInstance()->addObserver(this, [this](eng::Ref* p) { onUserPuzzleChanged(p); }, name);
 }
 

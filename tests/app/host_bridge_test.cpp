@@ -137,6 +137,16 @@ TEST_F(Notifier, CodesFollowUndoAvailabilityAndResetOnRestartAndSolve) {
     EXPECT_FALSE(n->getRedoReported());
 }
 
+TEST_F(Notifier, ReloadingPuzzlesDoesNotMultiplyItsObservers) {
+    open("0001", 2, 3, kCells, 3);
+    const size_t count = eng::NotificationCenter::getInstance()->observerCount();
+    open("0001", 2, 3, kCells, 3);
+    open("0001", 2, 3, kCells, 3);
+    EXPECT_EQ(eng::NotificationCenter::getInstance()->observerCount(), count);
+    qvhost::nativeSetCurColor(2);
+    EXPECT_EQ(codes, std::vector<int>{4});
+}
+
 TEST_F(Notifier, WithoutAPuzzleNothingIsSentAndMissingHostMethodsAreLogged) {
     QVChangeNotifier* n = QVChangeNotifier::sharedNotifier();
     n->onPuzzleChanged(nullptr);
