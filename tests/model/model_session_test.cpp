@@ -93,3 +93,42 @@ TEST_F(SessionTest, ProgressAndHistorySurviveAReload) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionTest, ReplayingAHostileHistoryFileChangesOnlyWhatFits) {
+    testenv::writeFile(
+        dir + "/queue.xml",
+        "<history position='99'>"
+        "<node dataType='group_end' class='HistoryNode'/>"                                                 // no start
+        "<node dataType='default' cellIndex='999' fromValue='-1' toValue='1' class='CellHistoryNode'/>"    // no cell
+        "<node dataType='default' cellIndex='2' fromValue='77' toValue='5' class='CellHistoryNode'/>"      // no colour
+        "<node dataType='default' cellIndex='-3' fromValue='-1' toValue='1' class='CellHistoryNode'/>"
+        "<node dataType='hint' cellIndex='-5' fromValue='0' toValue='1' class='CellHistoryNode'/>"
+        "<node dataType='hint' cellIndex='400' fromValue='0' toValue='1' class='CellHistoryNode'/>"
+        "<node dataType='mark' cellIndex='3' fromValue='0' toValue='1' class='CellHistoryNode'/>"
+        "<node dataType='default' class='HistoryNode'/>"                                                   // no cell
+        "<node class='CellHistoryNode'/>"                                                                  // nothing
+        "<node dataType='default' cellIndex='1' fromValue='x' toValue='1' class='CellHistoryNode'/>"
+        "<node dataType='group_start' class='HistoryNode'/>"                                               // no end
+        "</history>");
+    QVMosModelBoard* b = load();
+    ASSERT_TRUE(b->hasUndo());
+    for (int guard = 0; b->hasUndo() && guard < 100; ++guard) b->undo(false);
+    EXPECT_FALSE(b->hasUndo());
+    for (int guard = 0; b->hasRedo() && guard < 100; ++guard) b->redo();
+    EXPECT_FALSE(b->hasRedo());
+    // Only the marker and cell 1 (a non-numeric value reads as 0, a blank) were
+    // cells of this board with values it can hold.
+    std::vector<int> cells = modeltest::currentCells(b);
+    EXPECT_EQ(cells[1], 1);
+    EXPECT_EQ(cells[2], -1);
+    EXPECT_TRUE(b->cellMarker(3));
+    for (int i = 0; i < b->getHintsCount(); ++i) EXPECT_FALSE(b->hintPositive(i));
+    int solved = b->getSolvedCount(), filled = b->getFilledCount();
+    b->calculateSolvedCellsCount();
+    EXPECT_EQ(solved, b->getSolvedCount());
+    EXPECT_EQ(filled, b->getFilledCount());
+}
+
+}  // namespace
