@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "generic/app/QVAppNotifications.h"
+#include "mosaro/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
 
 namespace apptest {
@@ -130,6 +131,14 @@ TEST_F(Notifier, CodesFollowUndoAvailabilityAndResetOnRestartAndSolve) {
     qvhost::nativeSetCurColor(2);  // the colour is an extra user change, once
     qvhost::nativeSetCurColor(2);
     EXPECT_EQ(codes, std::vector<int>{4});
+    codes.clear();
+
+    // The board layer posts itself when it has loaded; other payloads of the
+    // same notification are load notifications that change nothing here.
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    nc->postNotification(NOTIFY_SYSTEM_PUZZLE_LOADED, QVMosGuiBoard::create());
+    nc->postNotification(NOTIFY_SYSTEM_PUZZLE_LOADED, eng::String::create("not a board"));
+    EXPECT_EQ(codes, std::vector<int>{5});
     codes.clear();
 
     qvhost::nativeSolve();
