@@ -348,7 +348,10 @@ void Renderer::applyBlend(const BlendFunc& blend) {
         else glDisable(GL_BLEND);
         blendEnabled_ = enable;
     }
-    if (enable && blend != currentBlend_) glBlendFunc(blend.src, blend.dst);
+    // Colour follows the blend function; alpha always accumulates as
+    // "over", so render targets keep a usable (premultiplied) alpha and the
+    // frame stays opaque whatever colour blend a node asks for.
+    if (enable && blend != currentBlend_) glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     currentBlend_ = enable ? blend : BlendFunc{GL_ONE, GL_ZERO};
 }
 

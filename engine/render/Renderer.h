@@ -152,7 +152,11 @@ public:
         stats_.quads += quads;
     }
     void countUpload(size_t bytes) { stats_.bytesUploaded += bytes; }
-    bool hasElementIndexUint() const { return elementIndexUint_; }
+    // True when batches may draw more than kMaxQuadsPerCall quads in one call
+    // (the context has 32-bit indices and they are allowed).
+    bool hasElementIndexUint() const { return elementIndexUint_ && allowIndexUint_; }
+    // Off: batches keep to 16-bit indices even where 32-bit ones exist.
+    void setAllowElementIndexUint(bool allow) { allowIndexUint_ = allow; }
     // A shared element buffer of 16-bit indices for kMaxQuadsPerCall quads.
     GLuint quadIndexBuffer16();
     static constexpr size_t kMaxQuadsPerCall = 16384;
@@ -202,6 +206,7 @@ private:
     GLuint streamBuffer_ = 0;
     GLuint quadIndices16_ = 0;
     bool elementIndexUint_ = false;
+    bool allowIndexUint_ = true;
     float maxLineWidth_ = 1;
 
     Target target_;

@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/NotificationCenter.h"
+#include "engine/scene/Director.h"
 #include "generic/app/QVAppNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVGenPuzzle.h"
@@ -20,9 +21,6 @@ eng::RefPtr<QVChangeNotifier>& shared() {
 // class exists nothing can be one.
 [[maybe_unused]] bool isBoardLayer(eng::Ref*) { return false; }
 
-// The window the board is drawn in; unknown (square) until the display
-// controller exists.
-eng::Size windowSize() { return eng::Size(); }
 
 void logMissing(const char* method) {
     QV_LOGE("%s/%s() not found", QVChangeNotifier::HOST_CLASS, method);
@@ -121,6 +119,6 @@ int getDeviceOrientation() {
         value = result.i;
     else
         logMissing("getNativeDeviceOrientation");
-    eng::Size win = windowSize();
+    eng::Size win = eng::Director::getInstance()->getWinSize();
     return correctDeviceOrientation(value, win.width, win.height);
 }

@@ -10,7 +10,11 @@
 #include "engine/base/Geometry.h"
 
 namespace eng {
+class Array;
 class Node;
+class String;
+class Texture2D;
+struct FontDefinition;
 }
 
 class QVGenGuiUtils {
@@ -44,6 +48,45 @@ public:
     static bool hitTestNodeWithWorldPos(const eng::Node* node, const eng::Point& worldPos, float margin);
 
     // ---- texture builders ---------------------------------------------------
+    // (QVGenGuiUtilsTextures.cpp)
+
+    // A strip of rendered values side by side, one per cell, left to right:
+    // string objects as they are, integer objects in decimal; any other
+    // object leaves its cell empty. Cells are ceil(cell width) pixels wide,
+    // the strip ceil(cell height) high. The text style is `definition`'s
+    // alignment, colour, stroke and shadow with `fontName` and `fontSize` (cut
+    // to whole points) in a box of the cell size; without a definition the
+    // text is centred both ways and white. The texture is premultiplied,
+    // linearly filtered and keeps its pixels registered for rebuilding after
+    // a context loss. It lives as long as the render texture it was drawn
+    // into (autoreleased), so a caller that keeps it retains it. Null when no
+    // strip can be made (no value, a size that is not positive and finite,
+    // no current renderer).
+    static eng::Texture2D* textureForValues(eng::Array* values, const eng::Size& cellSize, eng::String* fontName,
+                                            float fontSize, const eng::FontDefinition* definition = nullptr);
+    // The same for the integers first, first + 1, ..., first + count - 1.
+    static eng::Texture2D* textureForValuesRange(int32_t first, int32_t count, const eng::Size& cellSize,
+                                                 eng::String* fontName, float fontSize,
+                                                 const eng::FontDefinition* definition = nullptr);
+
+    // Shapes drawn by the host (HostBitmapRenderer): a new autoreleased
+    // texture of the host's bitmap, its image registered for rebuilding; null
+    // when the host did not draw. Sizes are cut to whole pixels.
+    static eng::Texture2D* textureCircleInRect(float width, float height, float radius, const eng::Color4F& fill,
+                                               const eng::Color4F& stroke, float strokeWidth);
+    static eng::Texture2D* textureCircleGradientInRect(float width, float height, float radius,
+                                                       const eng::Color4F& fill, const eng::Color4F& stroke,
+                                                       float strokeWidth);
+    static eng::Texture2D* textureRoundedRect(float width, float height, float cornerX, float cornerY,
+                                              const eng::Color4F& fill, const eng::Color4F& stroke,
+                                              float strokeWidth);
+    static eng::Texture2D* textureXInRect(float width, float height, float size, const eng::Color4F& color,
+                                          float lineWidth);
+    static eng::Texture2D* textureStarInRect(float width, float height, const eng::Color4F& color);
+    // `size` is the bitmap's; the points are in bitmap pixels (origin at the
+    // top-left, y down).
+    static eng::Texture2D* textureLineInRect(const eng::Size& size, const eng::Point& from, const eng::Point& to,
+                                             float lineWidth, const eng::Color4F& color);
 };
 
 // Rectangle arithmetic on the engine's rectangles.

@@ -5,7 +5,6 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatCode.h"
 #include "generic/format/QVGenFormatData.h"
@@ -39,16 +38,6 @@ const char* const HISTORY_DATA_TYPE_DEFAULT = "default";
 
 namespace {
 bool hasText(eng::String* s) { return s && s->length() > 0; }
-
-// "queue.xml" in the main puzzle's data directory; empty (a history with no
-// file) when there is no main puzzle or its id gives no directory.
-std::string mainPuzzleHistoryPath() {
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    eng::String* id = puzzle ? puzzle->getPuzzleId() : nullptr;
-    if (!id || id->length() == 0) return std::string();
-    eng::RefPtr<eng::String> dir = eng::adoptRef(QVAppUtils::getDataDir(id->getString()));
-    return dir ? eng::formatString("%s/queue.xml", dir->getCString()) : std::string();
-}
 }  // namespace
 
 QVGenModelBoard::QVGenModelBoard() = default;
@@ -247,7 +236,8 @@ bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     cellRow_ = eng::Array::create();
     cellCol_ = eng::Array::create();
     solvedCount_ = filledCount_ = groupDepth_ = 0;
-    history_ = QVGenModelHistory::createWithPath(mainPuzzleHistoryPath());
+    // Loads the main puzzle's history file, so undo survives a restart.
+    history_ = QVGenModelHistory::create();
     return true;
 }
 

@@ -8,9 +8,12 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/NotificationCenter.h"
 #include "generic/app/QVAppNotifications.h"
+#include "generic/app/QVAppUtils.h"
+#include "generic/app/QVGenPuzzle.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
 #include "generic/model/QVGenObjectXml.h"
@@ -360,6 +363,60 @@ TEST_F(HistoryTest, ClearHistoryForPuzzleRemovesOnlyItsOwnFile) {
     EXPECT_FALSE(eng::FileUtils::exists(dir.file("abc12.history")));
     EXPECT_TRUE(eng::FileUtils::exists(dir.file("other.history")));
     eng::FileUtils::setWritablePath(writable);
+}
+
+// Stands in for the open puzzle: only its id matters to the history.
+class IdOnlyPuzzle : public QVGenPuzzle {
+public:
+    static void install(const std::string& family, const std::string& variant, const std::string& serial) {
+        auto* puzzle = new IdOnlyPuzzle();
+        puzzle->family_ = eng::String::create(family);
+        puzzle->variant_ = eng::String::create(variant);
+        puzzle->serialNumber_ = eng::String::create(serial);
+        setMainPuzzle(puzzle);
+        puzzle->release();
+    }
+    static void uninstall() { setMainPuzzle(nullptr); }
+};
+
+TEST_F(HistoryTest, TheMainPuzzlesHistoryLivesInItsDataDirectory) {
+    eng::InProcessHost host;
+    eng::setHostBridge(&host);
+    QVAppUtils::resetCachedFacts();
+    host.registerMethod(QVAppUtils::HOST_CLASS, "getFamilyName", "()Ljava/lang/String;",
+                        [](const eng::HostArgs&) { return eng::HostValue::ofString("mosaro"); });
+    const std::string writable = eng::FileUtils::getWritablePath();
+    eng::FileUtils::setWritablePath(dir.path());
+
+    // No main puzzle: an empty history that has nowhere to go.
+    EXPECT_EQ(QVGenModelHistory::mainPuzzleHistoryPath(), "");
+    QVGenModelHistory* none = QVGenModelHistory::create();
+    none->add(cell(0, -1, 1));
+    none->save();
+
+    IdOnlyPuzzle::install("fam", "var", "0042");
+    const std::string puzzleDir = dir.path() + "/mosaro/puzzles/famvar00/famvar0042";
+    EXPECT_EQ(QVGenModelHistory::mainPuzzleHistoryPath(), puzzleDir + "/queue.xml");
+    ASSERT_TRUE(eng::FileUtils::createDirectories(puzzleDir));
+    testenv::writeFile(puzzleDir + "/queue.xml", threeNodes("position=\"2\""));
+    {
+        eng::RefPtr<QVGenModelHistory> h = QVGenModelHistory::create();
+        EXPECT_EQ(h->getLength(), 3);
+        EXPECT_EQ(h->getPosition(), 2);
+        h->reset();
+        eng::NotificationCenter::getInstance()->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        EXPECT_EQ(testenv::readFile(puzzleDir + "/queue.xml"), "<?xml version=\"1.0\"?>\n<history position=\"0\" />\n");
+        eng::AutoreleasePool::drain();
+    }
+
+    // An id that cannot name a directory gives no file.
+    IdOnlyPuzzle::install("../x", "", "");
+    EXPECT_EQ(QVGenModelHistory::mainPuzzleHistoryPath(), "");
+
+    IdOnlyPuzzle::uninstall();
+    eng::FileUtils::setWritablePath(writable);
+    eng::setHostBridge(nullptr);
+    QVAppUtils::resetCachedFacts();
 }
 
 }  // namespace

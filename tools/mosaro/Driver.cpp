@@ -15,6 +15,7 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
 #include "generic/app/QVHostEntries.h"
@@ -76,7 +77,11 @@ Driver::~Driver() {
     application_->release();
 }
 
-void Driver::advanceClock(double seconds) { clock_.advance(seconds); }
+// Time passes in one frame: delayed calls that fall due in it run.
+void Driver::advanceClock(double seconds) {
+    clock_.advance(seconds);
+    eng::Director::getInstance()->drawFrame();
+}
 
 void Driver::print(const std::string& text) {
     std::fprintf(out_, "%s\n", text.c_str());
@@ -104,8 +109,9 @@ bool Driver::runLine(const std::string& line, int lineNumber) {
         return false;
     }
     action();
-    // The end of a frame: what was autoreleased by the command goes.
-    eng::AutoreleasePool::drain();
+    // The host's renderer draws on: one frame at the current time, which also
+    // starts the delayed calls the command made and drains the pool.
+    eng::Director::getInstance()->drawFrame();
     return true;
 }
 
