@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "generic/app/QVAppUtils.h"
 
 namespace {
@@ -26,6 +28,14 @@ uint32_t absDiff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 float QVGenGuiUtils::computeZoomFactor(const eng::Size& winSize, bool isTablet) {
     if (!isTablet) return winSize.width / 320.0f;
     return winSize.width / (winSize.width > winSize.height ? 1024.0f : 768.0f);
+}
+
+float QVGenGuiUtils::getZoomFactor() {
+    // A window that has no size yet gives 0, which is computed again on the
+    // next call.
+    if (gZoomFactor == 0)
+        gZoomFactor = computeZoomFactor(eng::Director::getInstance()->getWinSize(), QVAppUtils::isDeviceTablet());
+    return gZoomFactor;
 }
 
 void QVGenGuiUtils::resetZoomFactor() { gZoomFactor = 0; }
@@ -58,6 +68,21 @@ uint32_t QVGenGuiUtils::getBetterContrastForColor(uint32_t background, uint32_t 
     int m2 = getContrastMatchForColor(background, second, kBrightness, kDifference);
     if (m2 == 1 || m1 < m2) return second;
     return first;
+}
+
+bool QVGenGuiUtils::hitTestNodeWithWorldPos(const eng::Node* node, const eng::Point& worldPos, float margin) {
+    if (!node) return false;
+    // The margin is given in world units: undo the scale of the node and of
+    // every ancestor. A node collapsed to zero scale covers nothing.
+    float marginX = margin, marginY = margin;
+    for (const eng::Node* n = node; n; n = n->getParent()) {
+        if (n->getScaleX() == 0 || n->getScaleY() == 0) return false;
+        marginX /= n->getScaleX();
+        marginY /= n->getScaleY();
+    }
+    eng::Point p = node->convertToNodeSpace(worldPos);
+    const eng::Size& size = node->getContentSize();
+    return marginX <= p.x && p.x <= size.width - marginX && marginY <= p.y && p.y <= size.height - marginY;
 }
 
 eng::Rect rectStandardize(const eng::Rect& rect) {
