@@ -9,6 +9,7 @@
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVGenPuzzle.h"
 
+#include "generic/gui/QVGenGuiBoard.h"
 #include "generic/model/QVGenModelBoard.h"
 
 namespace {
@@ -17,9 +18,8 @@ eng::RefPtr<QVChangeNotifier>& shared() {
     return *holder;
 }
 
-// The board layer posts itself when it has loaded. Until the board layer
-// class exists nothing can be one.
-[[maybe_unused]] bool isBoardLayer(eng::Ref*) { return false; }
+// The board layer posts itself when it has loaded.
+bool isBoardLayer(eng::Ref* payload) { return dynamic_cast<QVGenGuiBoard*>(payload) != nullptr; }
 
 
 void logMissing(const char* method) {
@@ -78,6 +78,7 @@ void QVChangeNotifier::onPuzzleClear(eng::Ref*) {
 }
 
 void QVChangeNotifier::registerOnUserPuzzleChange(const std::string& name) {
+    if (!userChangeNames_.insert(name).second) return;
     eng::NotificationCenter::getInstance()->addObserver(this, [this](eng::Ref* p) { onUserPuzzleChanged(p); }, name);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
+#include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
@@ -54,10 +55,10 @@ float readFloat(pugi::xml_attribute attr, float fallback) {
 }
 
 // The board layers ask the application to resume or pause the display around
-// touches and animations; in this system the display runs continuously while
-// the host renders, so the requests change nothing.
-void requestDisplayResume() {}
-void requestDisplayPause() {}
+// touches and animations (the requests change nothing in this system: the
+// display runs while the host renders).
+void requestDisplayResume() { GenericApplication::playDirector(); }
+void requestDisplayPause() { GenericApplication::pauseDirector(); }
 
 }  // namespace
 

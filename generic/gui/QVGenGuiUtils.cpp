@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "generic/app/QVAppUtils.h"
@@ -101,4 +102,13 @@ eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b) {
     float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
     float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
     return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void drawLines(eng::Renderer* renderer, const eng::Point* points, unsigned count, const eng::Color4F& color) {
+    if (!renderer || !points || count < 2) return;
+    renderer->drawLines(points, count, color);
+}
+
+void drawLines(const eng::Point* points, unsigned count, const eng::Color4F& color) {
+    drawLines(eng::Renderer::current(), points, count, color);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "generic/app/QVAppNotifications.h"
+#include "mosaro/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
 
 namespace apptest {
@@ -132,9 +133,27 @@ TEST_F(Notifier, CodesFollowUndoAvailabilityAndResetOnRestartAndSolve) {
     EXPECT_EQ(codes, std::vector<int>{4});
     codes.clear();
 
+    // The board layer posts itself when it has loaded; other payloads of the
+    // same notification are load notifications that change nothing here.
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    nc->postNotification(NOTIFY_SYSTEM_PUZZLE_LOADED, QVMosGuiBoard::create());
+    nc->postNotification(NOTIFY_SYSTEM_PUZZLE_LOADED, eng::String::create("not a board"));
+    EXPECT_EQ(codes, std::vector<int>{5});
+    codes.clear();
+
     qvhost::nativeSolve();
     EXPECT_EQ(codes, std::vector<int>{2});
     EXPECT_FALSE(n->getRedoReported());
+}
+
+TEST_F(Notifier, ReloadingPuzzlesDoesNotMultiplyItsObservers) {
+    open("0001", 2, 3, kCells, 3);
+    const size_t count = eng::NotificationCenter::getInstance()->observerCount();
+    open("0001", 2, 3, kCells, 3);
+    open("0001", 2, 3, kCells, 3);
+    EXPECT_EQ(eng::NotificationCenter::getInstance()->observerCount(), count);
+    qvhost::nativeSetCurColor(2);
+    EXPECT_EQ(codes, std::vector<int>{4});
 }
 
 TEST_F(Notifier, WithoutAPuzzleNothingIsSentAndMissingHostMethodsAreLogged) {
