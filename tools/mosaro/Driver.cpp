@@ -190,7 +190,7 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
             error = "expected: recheck checkoff=0|1 blanks=0|1";
             return nullptr;
         }
-        if (!ready(board::checkRecheck())) return nullptr;
+        if (!ready(board::checkOpen())) return nullptr;
         return [checkOff, blanks] { board::recheck(checkOff, blanks); };
     }
     if (cmd == "color") {
