@@ -82,8 +82,8 @@ class RendererSessionTest {
         assertTrue(Files.exists(dataDir().resolve("save.xml")), "going to the background writes the save");
         EngineRenderer.nativeOnResume();
 
-        // The surface comes back: the board rebuilds itself and reports it has loaded (5), then the
-        // renderer start is reported (0); the puzzle stays.
+        // The surface comes back: the board reports it has reloaded (5), then
+        // the renderer start is reported (0); same puzzle.
         codes.clear();
         EngineRenderer.onRendererInit(320, 480);
         assertEquals(List.of(5, 0), codes);
