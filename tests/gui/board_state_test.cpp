@@ -69,6 +69,12 @@ TEST_F(BoardState, FirstOpenWritesTheDefaultsAndClosingWritesTheView) {
     EXPECT_EQ(again->getPosition(), Point(-123.5f, -77.25f));
     EXPECT_EQ(cursorCell(again), std::make_pair(5, 9));
     EXPECT_EQ(board()->getSelectedCellIndex(), board()->getCellIndex(5, 9));
+
+    // Without a cursor node the element stays, without attributes.
+    again->setCursor(nullptr);
+    closeApp();
+    EXPECT_NE(testenv::readFile(guiPath()).find("<Cursor />"), std::string::npos);
+    EXPECT_FLOAT_EQ(readView().scale, 4);
 }
 
 TEST_F(BoardState, StoredFilesAreReadWithDefaultsClampsAndReplacement) {
@@ -261,6 +267,10 @@ TEST_F(BoardState, LifecycleNotificationsAndObservers) {
     eng::AutoreleasePool::drain();
     EXPECT_EQ(nc->observerCount(), before);
     nc->removeAllObservers(&listener);
+
+    b = makeBoard();
+    b->alertCursorTip();
+    EXPECT_EQ(cursorTips, 1);
 }
 
 TEST_F(BoardState, NoOpenPuzzleMakesNoBoard) {

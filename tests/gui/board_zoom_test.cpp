@@ -80,6 +80,17 @@ TEST_F(BoardZoom, RequestsAreClampedAndTheFocusStaysPut) {
     EXPECT_EQ(b->getPosition(), at);
     // Not a number: the reset zoom.
     EXPECT_FLOAT_EQ(b->zoom(std::nanf(""), Point(0, 0)), b->getInitialZoom());
+
+    // The default path's pinch and pan: about zoomFocus, without animation.
+    b->zoom(2, Point(0, 0));
+    b->pan(Point(-700, -800), nullptr);
+    b->setZoomFocus(focus);
+    EXPECT_TRUE(b->handleZoomGesture(Point(0, 0), 1.5f));
+    EXPECT_FLOAT_EQ(b->getScale(), 3);
+    EXPECT_EQ(b->getPosition() + focus * 3, Point(-700, -800) + focus * 2);
+    EXPECT_TRUE(b->handlePanGesture(Point(0, 0), Point(10, -20)));
+    EXPECT_EQ(b->getPosition(), Point(-700 - 640 + 10, -800 - 640 - 20));
+    EXPECT_EQ(b->getBoardFrame(), eng::Rect(-1330, -1460, 3839, 3839));
 }
 
 TEST_F(BoardZoom, PanClampsIntoTheWindow) {
