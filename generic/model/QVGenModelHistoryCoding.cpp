@@ -37,6 +37,18 @@ SharedValues& shared() {
     return values;
 }
 
+// Made when the library starts, so that the readers need no guard check.
+SharedValues& sharedAtStart = shared();
+
+// Equal texts; the literal's length is known, so this is a few compares.
+template <size_t N>
+inline bool sameText(const char* text, const char (&literal)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        if (text[i] != literal[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool missing(eng::String** error, const char* file, const char* name) { return fail(error, file, name, "empty"); }
@@ -61,8 +73,29 @@ bool parseDecimal(const char* text, int* value) {
     return true;
 }
 
+NodeFields gatherFields(const pugi::xml_node& element) {
+    NodeFields fields;
+    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
+        const char* name = attr.name();
+        pugi::xml_attribute* slot = nullptr;
+        switch (name[0]) {
+            case 'd': slot = sameText(name, "dataType") ? &fields.dataType : nullptr; break;
+            case 'c':
+                slot = sameText(name, "cellIndex") ? &fields.cellIndex
+                       : sameText(name, "class")   ? &fields.nodeClass
+                                                   : nullptr;
+                break;
+            case 'f': slot = sameText(name, "fromValue") ? &fields.fromValue : nullptr; break;
+            case 't': slot = sameText(name, "toValue") ? &fields.toValue : nullptr; break;
+            default: break;
+        }
+        if (slot && !*slot) *slot = attr;
+    }
+    return fields;
+}
+
 eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
-    SharedValues& values = shared();
+    SharedValues& values = sharedAtStart;
     for (auto& kind : values.kinds) {
         if (kind->length() == length && std::memcmp(kind->getCString(), text, length) == 0) return kind;
     }
@@ -71,8 +104,18 @@ eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
     return fresh;
 }
 
+void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
+    if (value >= kSharedMin && value <= kSharedMax) {
+        target = sharedAtStart.integers[value - kSharedMin].get();
+        return;
+    }
+    auto* fresh = new eng::Integer();
+    fresh->init(value);
+    target.adopt(fresh);
+}
+
 eng::RefPtr<eng::Integer> integerObject(int value) {
-    if (value >= kSharedMin && value <= kSharedMax) return shared().integers[value - kSharedMin];
+    if (value >= kSharedMin && value <= kSharedMax) return sharedAtStart.integers[value - kSharedMin];
     eng::RefPtr<eng::Integer> fresh = eng::adoptRef(new eng::Integer());
     fresh->init(value);
     return fresh;
