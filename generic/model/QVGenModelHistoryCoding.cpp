@@ -37,9 +37,6 @@ SharedValues& shared() {
     return values;
 }
 
-// Made when the library starts, so that the readers need no guard check.
-SharedValues& sharedAtStart = shared();
-
 // Equal texts; the literal's length is known, so this is a few compares.
 template <size_t N>
 inline bool sameText(const char* text, const char (&literal)[N]) {
@@ -95,7 +92,7 @@ NodeFields gatherFields(const pugi::xml_node& element) {
 }
 
 eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
-    SharedValues& values = sharedAtStart;
+    SharedValues& values = shared();
     for (auto& kind : values.kinds) {
         if (kind->length() == length && std::memcmp(kind->getCString(), text, length) == 0) return kind;
     }
@@ -106,7 +103,7 @@ eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
 
 void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
     if (value >= kSharedMin && value <= kSharedMax) {
-        target = sharedAtStart.integers[value - kSharedMin].get();
+        target = shared().integers[value - kSharedMin].get();
         return;
     }
     auto* fresh = new eng::Integer();
@@ -115,7 +112,7 @@ void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
 }
 
 eng::RefPtr<eng::Integer> integerObject(int value) {
-    if (value >= kSharedMin && value <= kSharedMax) return sharedAtStart.integers[value - kSharedMin];
+    if (value >= kSharedMin && value <= kSharedMax) return shared().integers[value - kSharedMin];
     eng::RefPtr<eng::Integer> fresh = eng::adoptRef(new eng::Integer());
     fresh->init(value);
     return fresh;
