@@ -241,6 +241,10 @@ void SpriteBatchNode::visit(Renderer* r, const AffineTransform& parentToWorld) {
         }
     }
     // Children that are not sprites of this batch draw themselves.
+    if (!orderDirty_ && sprites_.size() == getChildrenCount()) {
+        draw(r, toWorld);
+        return;
+    }
     RefPtr<Node> self(this);
     std::vector<RefPtr<Node>> others;
     for (Node* c : getChildren()) {

@@ -6,24 +6,17 @@
 
 #include <string>
 
+#include "engine/platform/JniHost.h"
 #include "generic/app/QVHostEntries.h"
 
 namespace {
-std::string utf8(JNIEnv* env, jstring text) {
-    if (!text) return std::string();
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) return std::string();  // out of memory: an exception is pending
-    std::string out(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return out;
-}
 jboolean jbool(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
 }  // namespace
 
 #define GEN_ENTRY(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_vevadezuvozez_generic_GenPuzzleActivity_##name
 #define MOS_ENTRY(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_vevadezuvozez_mosaro_MosPuzzleActivity_##name
 
-GEN_ENTRY(void, nativeSetPuzzle)(JNIEnv* env, jobject, jstring id) { qvhost::nativeSetPuzzle(utf8(env, id)); }
+GEN_ENTRY(void, nativeSetPuzzle)(JNIEnv* env, jobject, jstring id) { qvhost::nativeSetPuzzle(eng::jstringToString(env, id)); }
 GEN_ENTRY(void, nativeUndo)(JNIEnv*, jobject) { qvhost::nativeUndo(); }
 GEN_ENTRY(void, nativeRedo)(JNIEnv*, jobject) { qvhost::nativeRedo(); }
 GEN_ENTRY(jboolean, nativeHasUndo)(JNIEnv*, jobject) { return jbool(qvhost::nativeHasUndo()); }

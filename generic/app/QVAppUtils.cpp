@@ -4,11 +4,14 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Node.h"
 
 eng::RefPtr<eng::String> QVAppUtils::familyName;
 float QVAppUtils::deviceDensity = 0;
 eng::Size QVAppUtils::deviceSize;
 int QVAppUtils::deviceType = -1;
+eng::Node* QVAppUtils::actionsNode = nullptr;
 
 namespace {
 // The one message whose tag cannot be the family name.
@@ -158,6 +161,38 @@ eng::String* QVAppUtils::arrayComponentsJoinedByString(const eng::Array* array, 
         }
     }
     return eng::String::create(out);
+}
+
+namespace {
+void runDelayed(eng::Node*& node, eng::FiniteTimeAction* call, float delay, int tag) {
+    if (!node) {
+        node = eng::Node::create();
+        node->retain();  // never released
+    }
+    eng::Action* sequence = eng::Sequence::create(eng::DelayTime::create(delay), call);
+    if (tag != 0) sequence->setTag(tag);
+    node->runAction(sequence);
+    // The node is never part of a running scene: its actions run only once
+    // resumed explicitly.
+    node->resumeSchedulerAndActions();
+}
+}  // namespace
+
+void QVAppUtils::performSelector(eng::Ref* target, std::function<void()> handler, float delay, int tag) {
+    eng::RefPtr<eng::Ref> keep(target);
+    runDelayed(actionsNode, eng::CallFunc::create([keep, handler] { if (handler) handler(); }), delay, tag);
+}
+
+void QVAppUtils::performSelector(eng::Ref* target, std::function<void(eng::Ref*)> handler, float delay,
+                                 eng::Ref* object, int tag) {
+    eng::RefPtr<eng::Ref> keep(target);
+    runDelayed(actionsNode,
+               eng::CallFuncO::create([keep, handler](eng::Ref* o) { if (handler) handler(o); }, object), delay,
+               tag);
+}
+
+void QVAppUtils::cancelPerformSelector(int tag) {
+    if (actionsNode && tag != 0) actionsNode->stopActionByTag(tag);
 }
 
 void QVAppUtils::resetCachedFacts() {

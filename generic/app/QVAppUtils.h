@@ -3,6 +3,7 @@
 // device facts, a toast, delayed calls and token lists.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Array.h"
@@ -10,6 +11,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Log.h"
+
+namespace eng {
+class Node;
+}
 
 class QVAppUtils {
 public:
@@ -37,6 +42,17 @@ public:
     // Letters, digits, '_' and '-', 1 to 100 characters.
     static bool isPlainName(const std::string& name);
 
+    // Delayed calls: `handler` runs after `delay` seconds of the engine's
+    // action updates (a delay and a call-back run on a hidden node that no
+    // scene holds). The target is kept alive until the call has run or was
+    // cancelled. A tag other than 0 lets cancelPerformSelector stop it.
+    static void performSelector(eng::Ref* target, std::function<void()> handler, float delay, int tag);
+    // The same, passing `object` (kept alive too) to the handler.
+    static void performSelector(eng::Ref* target, std::function<void(eng::Ref*)> handler, float delay,
+                                eng::Ref* object, int tag);
+    // Stops the first pending delayed call with `tag`; nothing for tag 0.
+    static void cancelPerformSelector(int tag);
+
     // Token lists: pieces of `text` cut at each occurrence of `separator`,
     // empty pieces dropped (autoreleased array of string objects).
     static eng::Array* stringComponentsSeparatedByString(const std::string& text, const std::string& separator);
@@ -53,6 +69,8 @@ private:
     static float deviceDensity;
     static eng::Size deviceSize;
     static int deviceType;
+    // Made on the first delayed call and kept (one reference) for the process.
+    static eng::Node* actionsNode;
 };
 
 // logMessage with the family name as tag.

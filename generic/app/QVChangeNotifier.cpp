@@ -4,10 +4,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/NotificationCenter.h"
+#include "engine/scene/Director.h"
 #include "generic/app/QVAppNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVGenPuzzle.h"
 
+#include "generic/gui/QVGenGuiBoard.h"
 #include "generic/model/QVGenModelBoard.h"
 
 namespace {
@@ -16,13 +18,9 @@ eng::RefPtr<QVChangeNotifier>& shared() {
     return *holder;
 }
 
-// The board layer posts itself when it has loaded. Until the board layer
-// class exists nothing can be one.
-[[maybe_unused]] bool isBoardLayer(eng::Ref*) { return false; }
+// The board layer posts itself when it has loaded.
+bool isBoardLayer(eng::Ref* payload) { return dynamic_cast<QVGenGuiBoard*>(payload) != nullptr; }
 
-// The window the board is drawn in; unknown (square) until the display
-// controller exists.
-eng::Size windowSize() { return eng::Size(); }
 
 void logMissing(const char* method) {
     QV_LOGE("%s/%s() not found", QVChangeNotifier::HOST_CLASS, method);
@@ -80,6 +78,7 @@ void QVChangeNotifier::onPuzzleClear(eng::Ref*) {
 }
 
 void QVChangeNotifier::registerOnUserPuzzleChange(const std::string& name) {
+    if (!userChangeNames_.insert(name).second) return;
     eng::NotificationCenter::getInstance()->addObserver(this, [this](eng::Ref* p) { onUserPuzzleChanged(p); }, name);
 }
 
@@ -121,6 +120,6 @@ int getDeviceOrientation() {
         value = result.i;
     else
         logMissing("getNativeDeviceOrientation");
-    eng::Size win = windowSize();
+    eng::Size win = eng::Director::getInstance()->getWinSize();
     return correctDeviceOrientation(value, win.width, win.height);
 }

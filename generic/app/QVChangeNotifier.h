@@ -14,6 +14,7 @@
 // into the host. A missing host method is logged and nothing is sent.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -40,7 +41,9 @@ public:
     void onPuzzleChanged(eng::Ref* payload);
     void onPuzzleSolve(eng::Ref* payload);  // code 2, reported flags reset
     void onPuzzleClear(eng::Ref* payload);  // code 3, reported flags reset
-    // Observes the notification `name` with onUserPuzzleChanged.
+    // Observes the notification `name` with onUserPuzzleChanged. Every board
+    // model asks for "colorChange" when it is made; a name already observed
+    // is not observed twice, so loading puzzle after puzzle adds nothing.
     void registerOnUserPuzzleChange(const std::string& name);
     // Code 4 when the board has an extra user change, which is then marked
     // as reported.
@@ -54,6 +57,7 @@ public:
 private:
     bool undoReported_ = false;
     bool redoReported_ = false;
+    std::set<std::string> userChangeNames_;
 };
 
 // Forward to the process-wide notifier; nothing when there is none yet.

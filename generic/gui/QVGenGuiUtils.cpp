@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "generic/app/QVAppUtils.h"
 
 namespace {
@@ -26,6 +29,14 @@ uint32_t absDiff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 float QVGenGuiUtils::computeZoomFactor(const eng::Size& winSize, bool isTablet) {
     if (!isTablet) return winSize.width / 320.0f;
     return winSize.width / (winSize.width > winSize.height ? 1024.0f : 768.0f);
+}
+
+float QVGenGuiUtils::getZoomFactor() {
+    // A window that has no size yet gives 0, which is computed again on the
+    // next call.
+    if (gZoomFactor == 0)
+        gZoomFactor = computeZoomFactor(eng::Director::getInstance()->getWinSize(), QVAppUtils::isDeviceTablet());
+    return gZoomFactor;
 }
 
 void QVGenGuiUtils::resetZoomFactor() { gZoomFactor = 0; }
@@ -60,6 +71,21 @@ uint32_t QVGenGuiUtils::getBetterContrastForColor(uint32_t background, uint32_t 
     return first;
 }
 
+bool QVGenGuiUtils::hitTestNodeWithWorldPos(const eng::Node* node, const eng::Point& worldPos, float margin) {
+    if (!node) return false;
+    // The margin is given in world units: undo the scale of the node and of
+    // every ancestor. A node collapsed to zero scale covers nothing.
+    float marginX = margin, marginY = margin;
+    for (const eng::Node* n = node; n; n = n->getParent()) {
+        if (n->getScaleX() == 0 || n->getScaleY() == 0) return false;
+        marginX /= n->getScaleX();
+        marginY /= n->getScaleY();
+    }
+    eng::Point p = node->convertToNodeSpace(worldPos);
+    const eng::Size& size = node->getContentSize();
+    return marginX <= p.x && p.x <= size.width - marginX && marginY <= p.y && p.y <= size.height - marginY;
+}
+
 eng::Rect rectStandardize(const eng::Rect& rect) {
     float x0 = std::min(rect.getMinX(), rect.getMaxX()), x1 = std::max(rect.getMinX(), rect.getMaxX());
     float y0 = std::min(rect.getMinY(), rect.getMaxY()), y1 = std::max(rect.getMinY(), rect.getMaxY());
@@ -76,4 +102,13 @@ eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b) {
     float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
     float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
     return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void drawLines(eng::Renderer* renderer, const eng::Point* points, unsigned count, const eng::Color4F& color) {
+    if (!renderer || !points || count < 2) return;
+    renderer->drawLines(points, count, color);
+}
+
+void drawLines(const eng::Point* points, unsigned count, const eng::Color4F& color) {
+    drawLines(eng::Renderer::current(), points, count, color);
 }

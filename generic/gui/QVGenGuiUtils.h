@@ -98,3 +98,15 @@ eng::Rect rectInset(const eng::Rect& rect, float dx, float dy);
 // The overlap of two rectangles; the zero rectangle when they do not
 // intersect. Rectangles that only touch give a zero width or height.
 eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b);
+
+namespace eng {
+class Renderer;
+}
+
+// Draws `points` as separate segments (each consecutive pair one segment, an
+// odd last point is left out) in one draw call, with the renderer's model
+// transform, blend function and line width, in one uniform colour. Fewer
+// than two points, or no renderer, draw nothing.
+void drawLines(eng::Renderer* renderer, const eng::Point* points, unsigned count, const eng::Color4F& color);
+// The same on the engine's current renderer.
+void drawLines(const eng::Point* points, unsigned count, const eng::Color4F& color);

@@ -2,6 +2,7 @@
 // golden frame of the board's font in every alignment.
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Text.h"
 #include "tests/engine/render_support.h"
@@ -43,8 +44,10 @@ FontDefinition boardFont(int size, float w = 0, float h = 0) {
 }
 
 TEST(TextTest, MissingFontsFallBackThroughAliasesThenGenerically) {
+    // The content file wins when the content carries one; else the alias.
+    std::string content = eng::FileUtils::fullPathForFilename(kBoardFont);
     EXPECT_EQ(eng::resolveFontPath(kBoardFont),
-              "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf");
+              content.empty() ? "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf" : content);
     eng::LogCapture log;
     std::string generic = eng::resolveFontPath("fonts/No Such Face.ttf");
     EXPECT_FALSE(generic.empty());

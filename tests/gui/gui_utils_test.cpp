@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "generic/app/QVAppUtils.h"
 #include "generic/gui/QVGenGuiUtils.h"
-
-namespace {
 
 using eng::Point;
 using eng::Rect;
+
+namespace {
 
 TEST(GuiUtilsTest, ZoomFactorByWindowAndDeviceKind) {
     struct Case {
@@ -90,6 +94,75 @@ TEST(GuiUtilsTest, RectangleHelpers) {
                                    << got.size.height;
         EXPECT_EQ(rectIntersection(c.b, c.a), c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct GuiUtilsDirectorTest : ::testing::Test {
+    eng::InProcessHost host;
+    bool tablet = false;
+    void SetUp() override {
+        eng::setHostBridge(&host);
+        QVAppUtils::resetCachedFacts();
+        QVGenGuiUtils::resetZoomFactor();
+        host.registerMethod(QVAppUtils::HOST_CLASS, "getFamilyName", "()Ljava/lang/String;",
+                            [](const eng::HostArgs&) { return eng::HostValue::ofString("test"); });
+        host.registerMethod(QVAppUtils::HOST_CLASS, "isDeviceTablet", "()Z",
+                            [this](const eng::HostArgs&) { return eng::HostValue::ofBool(tablet); });
+    }
+    void TearDown() override {
+        QVGenGuiUtils::resetZoomFactor();
+        eng::setHostBridge(nullptr);
+        QVAppUtils::resetCachedFacts();
+        eng::Director::getInstance()->reset();
+        eng::AutoreleasePool::drain();
+    }
+    void device(bool isTablet, float w, float h) {
+        QVAppUtils::resetCachedFacts();
+        QVGenGuiUtils::resetZoomFactor();
+        tablet = isTablet;
+        eng::Director::getInstance()->setFrameSize({w, h});
+    }
+};
+
+TEST_F(GuiUtilsDirectorTest, ZoomFactorIsComputedOnceFromTheWindow) {
+    device(false, 640, 960);
+    EXPECT_EQ(QVGenGuiUtils::getZoomFactor(), 2);
+    eng::Director::getInstance()->setFrameSize({1280, 720});
+    EXPECT_EQ(QVGenGuiUtils::getZoomFactor(), 2);  // cached
+    device(true, 1536, 2048);
+    EXPECT_EQ(QVGenGuiUtils::getZoomFactor(), 2);
+    device(true, 2048, 1536);
+    EXPECT_EQ(QVGenGuiUtils::getZoomFactor(), 2);
+}
+
+TEST_F(GuiUtilsDirectorTest, HitTestUsesTheMarginInWorldUnits) {
+    eng::Node* root = eng::Node::create();
+    root->setScale(2);
+    eng::Node* node = eng::Node::create();
+    node->setPosition(10, 10);
+    node->setScale(0.25f);
+    node->setContentSize({100, 50});
+    root->addChild(node);
+    // A margin of 5 world units is 5 / 2 / 0.25 = 10 node units.
+    struct Case {
+        Point inNode;
+        float margin;
+        bool hit;
+    } cases[] = {
+        {{10, 10}, 5, true},      {{90, 40}, 5, true},   {{9.9f, 25}, 5, false},
+        {{90.1f, 25}, 5, false},  {{50, 40.1f}, 5, false}, {{0, 0}, 0, true},
+        {{100, 50}, 0, true},     {{-0.1f, 0}, 0, false}, {{-10, -10}, -5, true},
+        {{-10.1f, 0}, -5, false}, {{110, 60}, -5, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QVGenGuiUtils::hitTestNodeWithWorldPos(node, node->convertToWorldSpace(c.inNode), c.margin), c.hit)
+            << c.inNode.x << "," << c.inNode.y << " margin " << c.margin;
+    EXPECT_FALSE(QVGenGuiUtils::hitTestNodeWithWorldPos(nullptr, {0, 0}, 0));
+    node->setScaleX(0);
+    EXPECT_FALSE(QVGenGuiUtils::hitTestNodeWithWorldPos(node, root->convertToWorldSpace({10, 10}), 0));
 }
 
 }  // namespace

@@ -25,8 +25,6 @@ int paletteSize() {
 
 std::string checkOpen() { return gameBoard() ? std::string() : "no puzzle is open"; }
 
-std::string checkRecheck() { return gameBoard() ? std::string("clue check-off is not built yet") : "no puzzle is open"; }
-
 std::string checkCell(int row, int col) {
     QVMosModelBoard* b = gameBoard();
     if (!b) return "no puzzle is open";
@@ -68,7 +66,8 @@ void toggleHint(int row, int col) {
 void recheck(bool checkOff, bool blanks) {
     QVMosModelBoard* b = gameBoard();
     b->startHistoryGroup();
-    (void)checkOff, (void)blanks;  // PENDING: the check-off pass of the model
+    for (int r = 0; r < b->getRowsCount(); ++r) b->updateRowHintsAndBlanks(r, checkOff, blanks, true);
+    for (int c = 0; c < b->getColsCount(); ++c) b->updateColHintsAndBlanks(c, checkOff, blanks, true);
     b->endHistoryGroup();
 }
 

@@ -9,7 +9,6 @@ namespace mosaro_driver {
 namespace board {
 
 std::string checkOpen();
-std::string checkRecheck();
 std::string checkCell(int row, int col);
 std::string checkHint(int row, int col);
 // A value a player can put in a cell: -1 empty, 0 blank, or a palette colour.

@@ -1,0 +1,64 @@
+#include "generic/app/GenericApplication.h"
+
+#include "engine/platform/NotificationCenter.h"
+#include "engine/render/GLView.h"
+#include "engine/render/LayerColor.h"
+#include "engine/scene/Director.h"
+#include "generic/app/QVDirector.h"
+#include "generic/app/QVPuzzleSession.h"
+#include "generic/app/QVRenderer.h"
+#include "generic/gui/QVGenGuiBoard.h"
+
+namespace {
+
+eng::RefPtr<QVDirector>& sharedDirector() {
+    static auto* holder = new eng::RefPtr<QVDirector>();  // lives for the process
+    return *holder;
+}
+
+QVDirector* director() {
+    if (!sharedDirector()) sharedDirector() = QVDirector::create();
+    return sharedDirector().get();
+}
+
+}  // namespace
+
+GenericApplication::GenericApplication() = default;
+GenericApplication::~GenericApplication() = default;
+
+bool GenericApplication::applicationDidFinishLaunching() {
+    eng::Director* d = eng::Director::getInstance();
+    d->setDrawHooks(QVRenderer::view());
+    eng::Size frame = d->getFrameSize();
+    d->setContentScaleFactor(1);
+    d->setDesignResolutionSize(frame, eng::ResolutionPolicy::NoBorder);
+    d->setDisplayStats(false);
+    setAnimationInterval(0.025);
+    return true;
+}
+
+void GenericApplication::applicationDidEnterBackground() { QVPuzzleSession::enterBackground(this); }
+
+void GenericApplication::applicationWillEnterForeground() { QVPuzzleSession::enterForeground(); }
+
+eng::Scene* GenericApplication::getGuiBoardScene() { return boardScene_.get(); }
+
+bool GenericApplication::loadPuzzle(const std::string& puzzleId) {
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
+        for (eng::Node* child : running->getChildren())
+            if (auto* board = dynamic_cast<QVGenGuiBoard*>(child)) {
+                board->removeAllObservers();
+                break;
+            }
+    }
+    return QVPuzzleSession::loadPuzzleWithId(puzzleId) != nullptr;
+}
+
+void GenericApplication::pauseDirector() { director()->pauseDirector(); }
+void GenericApplication::playDirector() { director()->playDirector(); }
+
+eng::Layer* GenericApplication::createBackdropLayer() const {
+    eng::LayerColor* layer = eng::LayerColor::create(getFamilyColorMid4B());
+    if (layer) layer->setBlendFunc(eng::BlendFunc{GL_ONE_MINUS_DST_COLOR, GL_ZERO});
+    return layer;
+}

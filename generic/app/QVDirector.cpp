@@ -1,0 +1,3 @@
+#include "generic/app/QVDirector.h"
+
+QVDirector* QVDirector::create() { return eng::createWith<QVDirector>(); }

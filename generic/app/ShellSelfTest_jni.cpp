@@ -1,0 +1,47 @@
+// Test-only exports of com.vevadezuvozez.generic.ShellSelfTest: a player's
+// move on the open board (what the driver's `set` does), and a circle texture
+// built by the core from the host's bitmap, handed back as its pixels.
+#include <jni.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/platform/JniHost.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "generic/app/QVGenPuzzle.h"
+#include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenModelBoard.h"
+
+// One move as one history group; false when no puzzle with a board is open
+// or the cell does not exist.
+extern "C" JNIEXPORT jboolean JNICALL Java_com_vevadezuvozez_generic_ShellSelfTest_paintCell(JNIEnv*, jclass,
+                                                                                          jint row, jint col,
+                                                                                          jint value) {
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    QVGenModelBoard* board = puzzle ? puzzle->getBoard() : nullptr;
+    if (!board) return JNI_FALSE;
+    int32_t index = board->getCellIndex(row, col);
+    if (index < 0) return JNI_FALSE;
+    board->startHistoryGroup();
+    board->setCellCurrent(index, value, true, nullptr);
+    board->endHistoryGroup();
+    return JNI_TRUE;
+}
+
+// The RGBA pixels (first row at the top) of the core's circle texture of
+// `size` x `size`, opaque red fill and white stroke; null when the host drew
+// nothing.
+extern "C" JNIEXPORT jbyteArray JNICALL Java_com_vevadezuvozez_generic_ShellSelfTest_circlePixels(JNIEnv* env, jclass,
+                                                                                               jint size,
+                                                                                               jfloat radius,
+                                                                                               jfloat stroke) {
+    eng::Texture2D* texture = QVGenGuiUtils::textureCircleInRect(float(size), float(size), radius,
+                                                                 eng::Color4F(1, 0, 0, 1), eng::Color4F(1, 1, 1, 1),
+                                                                 stroke);
+    eng::Image* image = texture ? texture->getRegisteredImage() : nullptr;
+    if (!image) return nullptr;
+    std::vector<uint8_t> bytes(image->getData(), image->getData() + image->getDataLength());
+    return eng::vectorToJbyteArray(env, bytes);
+}

@@ -1,0 +1,3 @@
+#include "mosaro/QVMosGuiBoard.h"
+
+QVMosGuiBoard* QVMosGuiBoard::create() { return eng::createWith<QVMosGuiBoard>(); }

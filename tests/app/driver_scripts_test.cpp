@@ -1,0 +1,61 @@
+// Plays every tests/scripts/NAME.mos with the `mosaro` driver in a fresh data
+// root and compares what it prints (standard output and error, then a line
+// "exit N") with tests/scripts/NAME.out; the data root prints as DATA and the
+// source directory as SRC. With MOSARO_UPDATE_SCRIPTS=1 the
+// expected files are written instead.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+// Paths that differ between machines and runs, written as a placeholder.
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+}
+
+std::string run(const std::string& command, int* status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    *status = pclose(pipe);
+    return out;
+}
+
+TEST(DriverScripts, PrintWhatTheirExpectedFilesSay) {
+    namespace fs = std::filesystem;
+    const fs::path scripts = fs::path(testenv::sourceDir()) / "tests" / "scripts";
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(scripts))
+        if (e.path().extension() == ".mos") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    const bool update = std::getenv("MOSARO_UPDATE_SCRIPTS") != nullptr;
+    for (const fs::path& script : files) {
+        SCOPED_TRACE(script.filename().string());
+        testenv::TempDir root;
+        int status = -1;
+        // Run from the source directory: scripts install "puzzles".
+        std::string out = run("cd '" + testenv::sourceDir() + "' && '" + MOSARO_DRIVER + "' run --data-root '" +
+                                  root.path() + "' --script '" + script.string() + "' 2>&1",
+                              &status);
+        replaceAll(out, root.path(), "DATA");
+        replaceAll(out, testenv::sourceDir(), "SRC");
+        out += "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "\n";
+        fs::path expected = script;
+        expected.replace_extension(".out");
+        if (update) testenv::writeFile(expected.string(), out);
+        EXPECT_EQ(out, testenv::readFile(expected.string()));
+    }
+}
+
+}  // namespace

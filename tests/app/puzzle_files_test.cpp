@@ -1,0 +1,152 @@
+// The puzzle object against damaged files, and a save that survives a kill
+// at any moment of its write.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "engine/platform/Log.h"
+#include "generic/app/QVAppNotifications.h"
+#include "generic/app/QVHostEntries.h"
+#include "tests/app/PuzzleFixture.h"
+
+namespace apptest {
+namespace {
+
+using eng::LogPriority;
+using PuzzleFiles = PuzzleFixture;
+
+std::string truncated(const std::string& text) { return text.substr(0, text.size() / 2); }
+
+// Entries give their fixed answers: the host never sees a half-loaded puzzle.
+void expectEntryDefaults() {
+    EXPECT_FALSE(qvhost::nativeIsSolved());
+    EXPECT_FALSE(qvhost::nativeHasUndo());
+    EXPECT_EQ(qvhost::nativeGetErrorsCount(), -1);
+    EXPECT_EQ(qvhost::nativeGetPlayTime(), 0);
+    EXPECT_EQ(qvhost::nativeGetCurColor(), 1);
+    EXPECT_FALSE(qvhost::nativeGetColors().has_value());
+}
+
+TEST_F(PuzzleFiles, DamagedPuzzleFileIsLoggedAndNeverOverwritesTheSave) {
+    const std::string caf = puzzleXml();
+    struct Case {
+        const char* what;
+        bool present;
+        std::string text;
+        const char* parseError;  // part of the parser's description
+    } cases[] = {
+        {"missing", false, "", "No document element"},
+        {"empty", true, "", "No document element"},
+        {"truncated", true, truncated(caf), "Start-end tags mismatch"},
+        {"not XML", true, "\x01\x02garbage<<", ""},
+        {"no header", true, "<puzzle><data/></puzzle>", nullptr},
+        {"deep nesting", true, std::string(20000, '<'), ""},
+    };
+    const std::string save = saveXml("serial=\"0007\"", 300, false);
+    qvhost::nativeSetPuzzle("MOSA0007");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(cafPath().c_str());
+        if (c.present) testenv::writeFile(cafPath(), c.text);
+        testenv::writeFile(savePath(), save);
+        eng::LogCapture log;
+        QVGenPuzzle* p = load();
+        EXPECT_EQ(log.count(LogPriority::Error, "File not found " + cafPath()), c.present ? 0u : 1u);
+        if (c.parseError) {
+            EXPECT_TRUE(log.contains("QVGenPuzzle::injectParams -> CAF file " + cafPath() + " load error. "));
+            EXPECT_TRUE(log.contains(c.parseError));
+        }
+        EXPECT_TRUE(log.contains("Puzzle CAF XML parse failed: "));
+        EXPECT_EQ(p->getPuzzleId()->getString(), "");
+        expectEntryDefaults();
+        // Going to the background must not replace the player's progress
+        // with the board of a puzzle that could not be read.
+        eng::NotificationCenter::getInstance()->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        EXPECT_EQ(testenv::readFile(savePath()), save);
+    }
+    qvhost::nativeSetPuzzle("");
+}
+
+TEST_F(PuzzleFiles, DamagedSaveFileOpensWithoutProgress) {
+    testenv::writeFile(cafPath(), puzzleXml());
+    const std::string good = saveXml("serial=\"0007\"", 300, false);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool warned;  // the save parsed but its reader refused it
+    } cases[] = {
+        {"empty", "", false},
+        {"truncated", truncated(good), false},
+        {"garbage", "\xff\xfe<x", false},
+        {"no data", "<s><header><time total=\"12\"/><flags/><code serial=\"0007\"/></header></s>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::writeFile(savePath(), c.text);
+        eng::LogCapture log;
+        QVGenPuzzle* p = load();
+        EXPECT_EQ(log.contains("Puzzle Save XML parse failed: "), c.warned);
+        EXPECT_FALSE(log.contains("CAF"));
+        EXPECT_EQ(p->getPlayTime(), c.warned ? 12 : 0);
+        EXPECT_EQ(p->getPuzzleId()->getString(), "MOSA0007");
+    }
+}
+
+// Writes "save.xml" over and over in a child process that is killed at a
+// random moment; whatever is on disk afterwards must be a whole save.
+TEST_F(PuzzleFiles, KillDuringTheSaveNeverLeavesATornFile) {
+    testenv::writeFile(cafPath(), puzzleXml());
+    load();
+    board()->rows = board()->cols = 100;  // about 20 kB per save
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);  // a first whole save
+
+    auto start = std::chrono::steady_clock::now();
+    nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+    const auto writeMicros = std::max<long>(
+        50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<long> delay(0, writeMicros * 4);
+    const int kRuns = 150;
+    int changed = 0;
+    std::string previous = testenv::readFile(savePath());
+    for (int run = 0; run < kRuns; ++run) {
+        fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) {
+                board()->fillValue = (run + i) % 2;
+                nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+            }
+        }
+        usleep(static_cast<useconds_t>(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const std::string text = testenv::readFile(savePath());
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text.c_str())) << "run " << run << ": torn save.xml";
+        pugi::xml_node rows = doc.document_element().child("data").child("solution");
+        ASSERT_EQ(std::distance(rows.begin(), rows.end()), 100) << "run " << run;
+        changed += text != previous;
+        previous = text;
+    }
+    // The kills fell inside writes as well as between them.
+    EXPECT_GT(changed, 0);
+    // The last file loads as this puzzle's progress.
+    eng::LogCapture log;
+    load();
+    EXPECT_FALSE(log.contains("parse failed"));
+    EXPECT_FALSE(log.contains("mismatch"));
+}
+
+}  // namespace
+}  // namespace apptest
