@@ -23,14 +23,8 @@ constexpr const char* kBaseClass = "HistoryNode";
 constexpr const char* kGroupStart = "group_start";
 constexpr const char* kGroupEnd = "group_end";
 
-enum class NodeClass { Unknown, Cell, Base };
-
-NodeClass classOf(const char* name) {
-    if (!name) return NodeClass::Unknown;
-    if (name[0] == 'C' && qvhistory::sameText(name, "CellHistoryNode")) return NodeClass::Cell;
-    if (name[0] == 'H' && qvhistory::sameText(name, "HistoryNode")) return NodeClass::Base;
-    return NodeClass::Unknown;
-}
+using qvhistory::classOf;
+using qvhistory::NodeClass;
 
 bool isNodeName(const char* name) { return qvhistory::sameText(name, "node"); }
 
@@ -43,7 +37,7 @@ bool isNodeElement(const pugi::xml_node& element) {
 QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
     // A damaged node is kept as read.
     const qvhistory::NodeFields fields = qvhistory::gatherFields(element, qvhistory::FieldsInUse::ByClass);
-    switch (classOf(fields.nodeClass)) {
+    switch (fields.kind) {
         case NodeClass::Cell: {
             auto* node = new QVGenModelCellHistoryNode();
             node->initWithFields(element, fields, error);

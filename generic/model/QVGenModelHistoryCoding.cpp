@@ -67,9 +67,10 @@ NodeFields gatherFields(const pugi::xml_node& element, FieldsInUse inUse) {
         if (!slot || (found & bit)) continue;
         *slot = attr.value();
         found |= bit;
-        // A base node reads nothing but its data type.
-        if (bit == kClass && inUse == FieldsInUse::ByClass && sameText(*slot, "HistoryNode")) {
-            wanted = kType | kClass;
+        if (bit == kClass) {
+            fields.kind = classOf(*slot);
+            // A base node reads nothing but its data type.
+            if (fields.kind == NodeClass::Base && inUse == FieldsInUse::ByClass) wanted = kType | kClass;
         }
         if ((found & wanted) == wanted) break;
     }

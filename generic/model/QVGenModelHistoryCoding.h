@@ -24,6 +24,16 @@ bool invalid(eng::String** error, const char* file, const char* name);
 // else (no spaces, no hexadecimal, no fraction).
 inline bool parseDecimal(const char* text, int* value) {
     if (!text) return false;
+    // Values are mostly one digit or -1: those without the loop.
+    const unsigned first = static_cast<unsigned>(text[0] - '0');
+    if (first <= 9 && text[1] == 0) {
+        *value = static_cast<int>(first);
+        return true;
+    }
+    if (text[0] == '-' && text[1] == '1' && text[2] == 0) {
+        *value = -1;
+        return true;
+    }
     const char* p = text;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
@@ -43,12 +53,14 @@ inline bool parseDecimal(const char* text, int* value) {
 // The texts of the attributes a history node reads, found in one walk over
 // the element's attributes (the first of each name counts, as with a lookup
 // by name); null for an attribute the element does not have.
+enum class NodeClass { Unknown, Cell, Base };
 struct NodeFields {
     const char* dataType = nullptr;
     const char* cellIndex = nullptr;
     const char* fromValue = nullptr;
     const char* toValue = nullptr;
     const char* nodeClass = nullptr;
+    NodeClass kind = NodeClass::Unknown;  // what nodeClass names
 };
 // Which of the fields the reader uses: a base node reads the data type, a
 // cell node also its index and values; the loader reads the class first and
@@ -74,6 +86,15 @@ inline bool sameTextAt(const char* text, const char (&literal)[N], std::index_se
 template <size_t N>
 inline bool sameText(const char* text, const char (&literal)[N]) {
     return sameTextAt(text, literal, std::make_index_sequence<N>());
+}
+
+// The node class a "class" value names: "CellHistoryNode" or "HistoryNode"
+// (none and any other text: Unknown).
+inline NodeClass classOf(const char* name) {
+    if (!name) return NodeClass::Unknown;
+    if (name[0] == 'C' && sameText(name, "CellHistoryNode")) return NodeClass::Cell;
+    if (name[0] == 'H' && sameText(name, "HistoryNode")) return NodeClass::Base;
+    return NodeClass::Unknown;
 }
 
 // Values that are shared: -1 (empty), 0 and 1 (flags, blank) and palette
