@@ -10,4 +10,14 @@
 class QVMosGuiBoard : public QVGenGuiBoard {
 public:
     static QVMosGuiBoard* create();
+
+    // One cell is 32 board units.
+    int getCellSize() override { return 32; }
+    // The game feeds its own gestures manager; the default path's hooks only
+    // answer.
+    bool handleBeginGesture(const eng::Point&) override { return true; }
+    bool handleDragGesture(const eng::Point&) override { return true; }
+    bool handlePressGesture(const eng::Point&) override { return true; }
+    bool handleTapGesture(const eng::Point&) override { return true; }
+    bool handleEndGesture(const eng::Point&) override { return true; }
 };

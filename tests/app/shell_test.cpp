@@ -3,6 +3,8 @@
 // real offscreen surface, the game's factory and model, and a recording host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -169,7 +171,9 @@ TEST_F(ShellTest, SurfaceBackWithTheSameIdReloadsGraphicsButNotThePuzzle) {
     EXPECT_EQ(puzzle, QVGenPuzzle::mainPuzzle());
     EXPECT_EQ(scene, boardScene());
     EXPECT_EQ(2u, Director::getInstance()->getSceneCount());
-    EXPECT_EQ((std::vector<int>{0}), codes);
+    // The board answers the reload with "systemPuzzleLoaded" (code 5), then
+    // the renderer start reports code 0.
+    EXPECT_EQ((std::vector<int>{5, 0}), codes);
     frame();
     eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
     ASSERT_TRUE(shot);
@@ -238,11 +242,11 @@ TEST_F(ShellTest, RotationWithTheSameSizeDoesNothingAndWithANewOneResizes) {
     Director* d = Director::getInstance();
     eng::Scene* scene = boardScene();
     QVGenGuiBoard* board = boardLayer(scene);
-    board->setContentSize(eng::Size(5, 5));  // any re-orientation would change it
+    board->setScale(0.5f);  // any re-orientation would re-fit the board
 
     QVRenderer::surfaceChanged(320, 480);
     EXPECT_EQ(eng::ResolutionPolicy::NoBorder, d->getResolutionPolicy());
-    EXPECT_EQ(eng::Size(5, 5), board->getContentSize());
+    EXPECT_EQ(0.5f, board->getScale());
 
     QVRenderer::surfaceChanged(480, 320);
     EXPECT_EQ(eng::Size(480, 320), d->getFrameSize());
@@ -250,7 +254,7 @@ TEST_F(ShellTest, RotationWithTheSameSizeDoesNothingAndWithANewOneResizes) {
     EXPECT_EQ(eng::ResolutionPolicy::ShowAll, d->getResolutionPolicy());
     EXPECT_EQ(eng::Size(480, 320), backdrop(scene)->getContentSize());
     EXPECT_EQ(eng::Size(480, 320), backdrop(app()->getRootScene())->getContentSize());
-    EXPECT_EQ(eng::Size(480, 320), board->getContentSize());
+    EXPECT_FLOAT_EQ(std::min(board->getInitialZoom(), board->getMaxZoom()), board->getScale());
     frame();
     eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
     ASSERT_TRUE(shot);
@@ -260,7 +264,9 @@ TEST_F(ShellTest, RotationWithTheSameSizeDoesNothingAndWithANewOneResizes) {
     // Coming back from the background at another size rotates too.
     start(320, 480);
     EXPECT_EQ(eng::Size(320, 480), backdrop(scene)->getContentSize());
-    EXPECT_EQ(eng::Size(320, 480), board->getContentSize());
+    board->setScale(0.5f);
+    start(480, 320);
+    EXPECT_FLOAT_EQ(std::min(board->getInitialZoom(), board->getMaxZoom()), board->getScale());
 }
 
 TEST_F(ShellTest, BackgroundWithNoPuzzlePostsClosingAndNothingElse) {

@@ -15,11 +15,16 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
 #include "generic/app/QVHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
+#include "generic/app/QVRenderer.h"
 #include "mosaro/QVMosPuzzleFactory.h"
 #include "tools/mosaro/BoardCommands.h"
 
@@ -57,7 +62,8 @@ std::string yesNo(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-Driver::Driver(std::FILE* out, std::FILE* err) : out_(out), err_(err), application_(new eng::Ref()) {
+Driver::Driver(std::FILE* out, std::FILE* err, int width, int height)
+    : out_(out), err_(err), application_(new eng::Ref()), width_(width), height_(height) {
     eng::setClock(&clock_);
     eng::setLogSink([this](const eng::LogEntry& e) {
         std::fprintf(out_, "log %c %s: %s\n", eng::logPriorityLetter(e.priority), e.tag.c_str(), e.message.c_str());
@@ -70,6 +76,7 @@ Driver::Driver(std::FILE* out, std::FILE* err) : out_(out), err_(err), applicati
 }
 
 Driver::~Driver() {
+    QVRenderer::shutdown();
     QVChangeNotifier::setSharedNotifier(nullptr);
     eng::AutoreleasePool::drain();
     eng::setLogSink(nullptr);
@@ -81,6 +88,12 @@ Driver::~Driver() {
 void Driver::advanceClock(double seconds) {
     clock_.advance(seconds);
     eng::Director::getInstance()->drawFrame();
+}
+
+void Driver::startRenderer() {
+    std::string error;
+    if (!QVRenderer::surfaceCreated(width_, height_, &error)) print("no drawing surface: " + error);
+    started_ = true;
 }
 
 void Driver::print(const std::string& text) {
@@ -139,11 +152,11 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
     if (cmd == "open") {
         if (!arity(1, "open ID")) return nullptr;
         std::string id = w[1];
-        return [id] {
+        // The host names the puzzle and starts its renderer on it, which
+        // loads it and reports code 0.
+        return [this, id] {
             qvhost::nativeSetPuzzle(id);
-            if (!QVPuzzleSession::loadPuzzleWithId(id)) return;
-            // The renderer has started on the new puzzle.
-            if (QVChangeNotifier* n = QVChangeNotifier::sharedNotifier()) n->onPuzzleChanged(nullptr);
+            startRenderer();
         };
     }
     if (cmd == "set") {
@@ -210,8 +223,119 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
     }
     if (cmd == "background" || cmd == "foreground") {
         if (!arity(0, cmd.c_str())) return nullptr;
-        if (cmd == "background") return [this] { QVPuzzleSession::enterBackground(application_); };
-        return [] { QVPuzzleSession::enterForeground(); };
+        if (cmd == "background")
+            return [this] {
+                if (QVRenderer::application()) QVRenderer::enterBackground();
+                else QVPuzzleSession::enterBackground(application_);
+            };
+        return [] {
+            if (QVRenderer::application()) QVRenderer::enterForeground();
+            else QVPuzzleSession::enterForeground();
+        };
+    }
+    if (cmd == "frame") {
+        int n = 1;
+        if (args > 1 || (args == 1 && !ints(1, 1, &n))) {
+            if (error.empty()) error = "expected: frame [N]";
+            return nullptr;
+        }
+        if (n < 1 || n > 100000) {
+            error = "expected a frame count from 1 to 100000";
+            return nullptr;
+        }
+        // N frames, the clock moving on by the frame interval before each.
+        return [n, this] {
+            eng::Director* d = eng::Director::getInstance();
+            for (int i = 0; i < n; ++i) {
+                clock_.advance(d->getAnimationInterval());
+                d->drawFrame();
+            }
+        };
+    }
+    if (cmd == "touch") {
+        int id = 0;
+        float xy[2];
+        if (!arity(4, "touch begin|move|end|cancel ID X Y") || !ints(2, 1, &id)) return nullptr;
+        static const char* const phases[] = {"begin", "move", "end", "cancel"};
+        int phase = -1;
+        for (int i = 0; i < 4; ++i)
+            if (w[1] == phases[i]) phase = i;
+        if (phase < 0) {
+            error = "expected begin, move, end or cancel: " + w[1];
+            return nullptr;
+        }
+        for (int i = 0; i < 2; ++i) {
+            char* end = nullptr;
+            xy[i] = std::strtof(w[3 + i].c_str(), &end);
+            if (w[3 + i].empty() || *end != '\0' || !std::isfinite(xy[i])) {
+                error = "not a number: " + w[3 + i];
+                return nullptr;
+            }
+        }
+        if (!ready(started_ ? "" : "the renderer has not started (open a puzzle first)")) return nullptr;
+        float x = xy[0], y = xy[1];
+        switch (phase) {
+            case 0: return [id, x, y] { QVRenderer::touchesBegin(id, x, y); };
+            case 1: return [id, x, y] { QVRenderer::touchesMove(id, x, y); };
+            case 2: return [id, x, y] { QVRenderer::touchesEnd(id, x, y); };
+            default: return [id, x, y] { QVRenderer::touchesCancel(id, x, y); };
+        }
+    }
+    if (cmd == "rotate") {
+        int v[2];
+        if (!arity(2, "rotate W H") || !ints(1, 2, v)) return nullptr;
+        if (v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192) {
+            error = "expected a window size from 1 to 8192 pixels a side";
+            return nullptr;
+        }
+        return [this, v] {
+            width_ = v[0];
+            height_ = v[1];
+            if (started_) QVRenderer::surfaceChanged(width_, height_);
+        };
+    }
+    if (cmd == "surface-lost") {
+        if (!arity(0, "surface-lost")) return nullptr;
+        if (!ready(started_ ? "" : "the renderer has not started (open a puzzle first)")) return nullptr;
+        // The host recreates its surface and starts its renderer on it again.
+        return [this] { startRenderer(); };
+    }
+    if (cmd == "screenshot") {
+        if (!arity(1, "screenshot FILE.png")) return nullptr;
+        std::string path = w[1];
+        if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0) {
+            error = "expected a file name ending in .png: " + path;
+            return nullptr;
+        }
+        if (!ready(started_ ? "" : "the renderer has not started (open a puzzle first)")) return nullptr;
+        return [this, path] {
+            eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
+            std::string why = "no frame";
+            if (frame && frame->saveToPng(path, &why)) print("screenshot " + path);
+            else print("screenshot failed " + path + ": " + why);
+        };
+    }
+    if (cmd == "setting") {
+        if (!arity(2, "setting KEY VALUE")) return nullptr;
+        std::string key = w[1], value = w[2];
+        // The value's kind from its text: true/false, a whole number, a
+        // number, or else a string.
+        return [this, key, value] {
+            eng::UserDefault* settings = eng::UserDefault::getInstance();
+            int asInt = 0;
+            char* end = nullptr;
+            float asFloat = std::strtof(value.c_str(), &end);
+            if (value == "true" || value == "false") settings->setBoolForKey(key, value == "true");
+            else if (parseInt(value, asInt)) settings->setIntegerForKey(key, asInt);
+            else if (!value.empty() && *end == '\0' && std::isfinite(asFloat)) settings->setFloatForKey(key, asFloat);
+            else settings->setStringForKey(key, value);
+            eng::FileWriteResult written = settings->flush();
+            if (!written) print("setting not stored: " + written.error);
+        };
+    }
+    if (cmd == "settings-changed") {
+        if (!arity(0, "settings-changed")) return nullptr;
+        return [] { qvhost::nativeSettingsChanged(); };
     }
     if (cmd == "query") {
         if (!arity(1, "query NAME")) return nullptr;

@@ -16,7 +16,8 @@ namespace mosaro_driver {
 
 class Driver {
 public:
-    Driver(std::FILE* out, std::FILE* err);
+    // `width` x `height`: the window (the host's surface) in pixels.
+    Driver(std::FILE* out, std::FILE* err, int width = 720, int height = 1280);
     ~Driver();
 
     // Plays every line of `in`; returns the number of bad lines.
@@ -37,11 +38,17 @@ private:
     // files of a directory) and where each goes.
     bool collectPuzzles(const std::string& path, std::vector<InstallItem>& items, std::string& error);
     void advanceClock(double seconds);
+    // The host's renderer start on its surface: the first one, or the
+    // surface made again.
+    void startRenderer();
 
     std::FILE* out_;
     std::FILE* err_;
     eng::ManualClock clock_;
-    eng::Ref* application_;  // stands for the application object as a sender
+    eng::Ref* application_;  // stands for the application object until the renderer starts
+    int width_;
+    int height_;
+    bool started_ = false;
 };
 
 }  // namespace mosaro_driver

@@ -1,11 +1,12 @@
 #include "tools/mosaro/DriverHost.h"
 
+#include "tools/mosaro/host_bitmaps.h"
+
 namespace mosaro_driver {
 
 namespace {
 constexpr const char* kActivity = "com/vevadezuvozez/generic/GenPuzzleActivity";
 constexpr const char* kAppUtils = "com/vevadezuvozez/generic/GenAppUtils";
-constexpr const char* kBitmap = "com/vevadezuvozez/generic/GenNativeBitmap";
 }  // namespace
 
 DriverHost::DriverHost(const HostOptions& options, std::FILE* out) : out_(out) {
@@ -39,15 +40,8 @@ DriverHost::DriverHost(const HostOptions& options, std::FILE* out) : out_(out) {
         return HostValue::none();
     });
 
-    // The shape bitmaps. This host draws nothing yet: it answers the calls
-    // without delivering pixels, so the core builds no shape texture.
-    for (const char* sig : {"createCircleBitmapFillStroke|(FIIFFFFFFFFF)V", "createCircleBitmapGradient|(FIIFFFFFFFFF)V",
-                            "createRoundedRectBitmapFillStroke|(FFIIFFFFFFFFF)V", "createXBitmapStroke|(FIIFFFFF)V",
-                            "createStarBitmapFillStroke|(IIFFFF)V", "createLineBitmapStroke|(IIFFFFFFFFF)V"}) {
-        std::string s = sig;
-        size_t bar = s.find('|');
-        host_.registerMethod(kBitmap, s.substr(0, bar), s.substr(bar + 1), [](const HostArgs&) { return HostValue::none(); });
-    }
+    // The shape bitmaps, drawn here and delivered as a Java host delivers them.
+    registerHostBitmaps(host_);
     eng::setHostBridge(&host_);
 }
 

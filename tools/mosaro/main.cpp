@@ -1,7 +1,7 @@
 // The `mosaro` driver: runs the core in-process, the way a host does, and
 // plays a script of commands from a file or standard input.
 //
-//   mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--script FILE]
+//   mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H] [--script FILE]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +18,8 @@ namespace {
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "mosaro: %s\n", problem);
     std::fprintf(stderr,
-                 "usage: mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--script FILE]\n");
+                 "usage: mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H]\n"
+                 "                  [--script FILE]\n");
     return 2;
 }
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     mosaro_driver::HostOptions host;
     std::string dataRoot, script;
     bool haveScript = false;
+    int width = 720, height = 1280;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -48,6 +50,17 @@ int main(int argc, char** argv) {
             if (!value(v)) return usage("--density needs a number");
             host.density = std::strtof(v.c_str(), &end);
             if (*end != '\0' || !(host.density > 0 && host.density < 100)) return usage("--density needs a number above 0");
+        } else if (arg == "--size") {
+            std::string w, h;
+            char* endW = nullptr;
+            char* endH = nullptr;
+            if (!value(w) || !value(h)) return usage("--size needs a width and a height");
+            long lw = std::strtol(w.c_str(), &endW, 10), lh = std::strtol(h.c_str(), &endH, 10);
+            if (w.empty() || h.empty() || *endW != '\0' || *endH != '\0' || lw < 1 || lh < 1 || lw > 8192 ||
+                lh > 8192)
+                return usage("--size needs a width and a height from 1 to 8192 pixels");
+            width = int(lw);
+            height = int(lh);
         } else if (arg == "--script") {
             if (!value(script)) return usage("--script needs a file");
             haveScript = true;
@@ -67,7 +80,7 @@ int main(int argc, char** argv) {
     mosaro_driver::DriverHost hostBridge(host, stdout);
     int bad;
     {
-        mosaro_driver::Driver driver(stdout, stderr);
+        mosaro_driver::Driver driver(stdout, stderr, width, height);
         bad = driver.run(haveScript ? static_cast<std::istream&>(file) : std::cin);
     }
     if (bad) std::fprintf(stderr, "mosaro: %d bad line%s\n", bad, bad == 1 ? "" : "s");

@@ -82,10 +82,11 @@ class RendererSessionTest {
         assertTrue(Files.exists(dataDir().resolve("save.xml")), "going to the background writes the save");
         EngineRenderer.nativeOnResume();
 
-        // The surface comes back: code 0 again, same puzzle.
+        // The surface comes back: the board reports it has reloaded (5), then
+        // the renderer start is reported (0); same puzzle.
         codes.clear();
         EngineRenderer.onRendererInit(320, 480);
-        assertEquals(List.of(0), codes);
+        assertEquals(List.of(5, 0), codes);
         assertTrue(activity.nativeHasUndo());
     }
 
