@@ -320,7 +320,13 @@ void QVGenModelBoard::endHistoryGroup() {
         }
         if (groupDepth_ > 0) {
             --groupDepth_;
-            if (groupDepth_ == 0) dispatchEvent(NOTIFY_GROUP_END);
+            if (groupDepth_ == 0) {
+                // The solved check runs before the closing is posted, so that
+                // its observers (the host's undo availability) see the history
+                // a solving group leaves: empty. It runs again below.
+                updatePuzzleSolved();
+                dispatchEvent(NOTIFY_GROUP_END);
+            }
         }
     } else {
         groupDepth_ = 0;

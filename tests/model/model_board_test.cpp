@@ -126,7 +126,15 @@ TEST_F(ModelTest, InsideAGroupTheHistoryIsKeptUntilTheGroupCloses) {
     b->setCellCurrent(1, 2, true, nullptr);
     EXPECT_TRUE(b->getIsSolved());
     EXPECT_TRUE(b->hasUndo());
+    // Observers of the closing (the change notifier reports undo availability
+    // on it) already see the emptied history.
+    bool undoSeen = true;
+    eng::Ref observer;
+    eng::NotificationCenter::getInstance()->addObserver(
+        &observer, [&](eng::Ref*) { undoSeen = b->hasUndo(); }, NOTIFY_GROUP_END);
     b->endHistoryGroup();
+    eng::NotificationCenter::getInstance()->removeAllObservers(&observer);
+    EXPECT_FALSE(undoSeen);
     EXPECT_FALSE(b->hasUndo());
     EXPECT_EQ(b->getHistory()->getLength(), 0);
 }
