@@ -16,6 +16,8 @@
 // the engine arrays and run the same code.
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -44,7 +46,22 @@ public:
     // The window of `length` cells ending just before `pos`.
     bool blockedEndingAt(int pos, int length) const { return blockedAt(pos - length, length); }
 
+    // The first cell at or after `pos` with this colour (size() when none),
+    // and the last one before `pos` (-1 when none).
+    int nextOfColour(int pos, int colour) const {
+        const std::vector<int>& at = positionsOf(colour);
+        auto it = std::lower_bound(at.begin(), at.end(), pos);
+        return it == at.end() ? size() : *it;
+    }
+    int previousOfColour(int pos, int colour) const {
+        const std::vector<int>& at = positionsOf(colour);
+        auto it = std::lower_bound(at.begin(), at.end(), pos);
+        return it == at.begin() ? -1 : *(it - 1);
+    }
+
     const std::vector<int>& values() const { return values_; }
+    // Only used once the ranges are settled (the colour positions are not
+    // kept up to date).
     void set(int k, int value) { values_[k] = value; }
 
 private:
@@ -55,15 +72,43 @@ private:
         for (size_t k = 0; k < values_.size(); ++k) blanksBefore_[k + 1] = blanksBefore_[k] + (values_[k] == 0);
     }
 
+    // Cells of each colour in line order, made on first use.
+    const std::vector<int>& positionsOf(int colour) const {
+        for (const auto& entry : positions_) {
+            if (entry.first == colour) return entry.second;
+        }
+        std::vector<int> at;
+        for (int k = 0; k < size(); ++k) {
+            if (values_[k] == colour) at.push_back(k);
+        }
+        positions_.emplace_back(colour, std::move(at));
+        return positions_.back().second;
+    }
+
     std::vector<int> values_;
     std::vector<int> blanksBefore_;
+    mutable std::vector<std::pair<int, std::vector<int>>> positions_;
 };
 
 using Clues = std::vector<QVMosModelHintData*>;
 
 int valueOf(const eng::Ref* object) {
+    if (!object) return -1;
+    if (typeid(*object) == typeid(eng::Integer)) return static_cast<const eng::Integer*>(object)->getValue();
     const auto* number = dynamic_cast<const eng::Integer*>(object);
     return number ? number->getValue() : -1;
+}
+
+// The value objects the write-back hands to the board: one shared object for
+// blank and one for empty (value objects never change), any other value new.
+eng::Ref* valueObject(int value) {
+    static eng::RefPtr<eng::Integer> blank = eng::adoptRef(new eng::Integer());
+    static eng::RefPtr<eng::Integer> empty = eng::adoptRef(new eng::Integer());
+    static const bool ready = (blank->init(0), empty->init(-1), true);
+    (void)ready;
+    if (value == 0) return blank;
+    if (value == -1) return empty;
+    return eng::Integer::create(value);
 }
 
 Clues cluesOf(const eng::Array* clues) {
@@ -161,7 +206,8 @@ bool packLayer(const Clues& layer, const LineCells& line) {
     for (QVMosModelHintData* clue : layer) {
         const int length = clue->getLength();
         pos = std::max(pos, clue->getStart());
-        while (pos < clue->getEnd() - length && !line.isColour(pos, colour)) pos += 1;
+        // Up to the first cell of the colour, but not past end - length.
+        if (pos < clue->getEnd() - length) pos = std::min(line.nextOfColour(pos, colour), clue->getEnd() - length);
         pos = std::min(clue->getEnd(), pos + length);
         while (line.isColour(pos, colour) || line.blockedEndingAt(pos, length)) {
             if (pos < clue->getStart() + length) return false;
@@ -180,7 +226,11 @@ bool packLayer(const Clues& layer, const LineCells& line) {
         QVMosModelHintData* clue = *it;
         const int length = clue->getLength();
         pos = std::min(pos, clue->getEnd());
-        while (pos > clue->getStart() + length && !line.isColour(pos - 1, colour)) pos -= 1;
+        // Back to just after the last cell of the colour, but not before
+        // start + length.
+        if (pos > clue->getStart() + length) {
+            pos = std::max(line.previousOfColour(pos, colour) + 1, clue->getStart() + length);
+        }
         pos = std::max(clue->getStart(), pos - length);
         while ((pos > 0 && line.isColour(pos - 1, colour)) || line.blockedAt(pos, length)) {
             if (pos > clue->getEnd() - length) return false;
@@ -341,12 +391,55 @@ void markBlanks(const Clues& clues, const std::vector<char>& complete, LineCells
 
 }  // namespace
 
+namespace {
+
+// Where the clues of one line begin in the hints array, found by halving:
+// row clues come first, by row, then column clues, by column, each line's
+// clues from the grid outward. -1 when the array holds no clue of the line.
+int32_t firstClueOfLine(const eng::Array* hints, bool isRow, int32_t line) {
+    if (!hints) return -1;
+    auto key = [](const QVMosModelHintData* clue) {
+        return clue->getRow() >= 0 ? std::make_pair(0, clue->getRow()) : std::make_pair(1, clue->getCol());
+    };
+    const std::pair<int, int32_t> wanted(isRow ? 0 : 1, line);
+    size_t lo = 0;
+    size_t hi = hints->count();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const auto* clue = static_cast<const QVMosModelHintData*>(hints->objectAtIndex(mid));
+        if (key(clue) < wanted) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (lo >= hints->count()) return -1;
+    return key(static_cast<const QVMosModelHintData*>(hints->objectAtIndex(lo))) == wanted ? static_cast<int32_t>(lo)
+                                                                                           : -1;
+}
+
+// The index of the clue at (row, col): the same as hintIndex(row, col), found
+// from the order of the hints array without building a text key; a clue
+// that is not where that order puts it is looked up by its key.
+int32_t lineClueIndex(QVMosModelBoard* board, int32_t first, int32_t row, int32_t col) {
+    const int32_t k = row >= 0 ? -col : -row;
+    if (first >= 0 && k >= 1) {
+        const int32_t index = first + k - 1;
+        const QVMosModelHintData* clue = board->hintData(index);
+        if (clue && clue->getRow() == row && clue->getCol() == col) return index;
+    }
+    return board->hintIndex(row, col);
+}
+
+}  // namespace
+
 void QVMosModelBoard::updateRowHintsAndBlanks(int32_t row, bool checkOff, bool markBlanks, bool record) {
     if (row < 0 || row >= getRowsCount()) return;
     const int32_t count = getRowHintsCount(row);
+    const int32_t first = firstClueOfLine(hints_, true, row);
     eng::RefPtr<eng::Array> clues = eng::Array::createWithCapacity(static_cast<size_t>(std::max(count, 0)));
     for (int32_t k = count; k >= 1; --k) {
-        if (QVMosModelHintData* clue = hintData(hintIndex(row, -k))) clues->addObject(clue);
+        if (QVMosModelHintData* clue = hintData(lineClueIndex(this, first, row, -k))) clues->addObject(clue);
     }
     updateHints(clues, checkOff, markBlanks, record);
 }
@@ -354,9 +447,10 @@ void QVMosModelBoard::updateRowHintsAndBlanks(int32_t row, bool checkOff, bool m
 void QVMosModelBoard::updateColHintsAndBlanks(int32_t col, bool checkOff, bool markBlanks, bool record) {
     if (col < 0 || col >= getColsCount()) return;
     const int32_t count = getColHintsCount(col);
+    const int32_t first = firstClueOfLine(hints_, false, col);
     eng::RefPtr<eng::Array> clues = eng::Array::createWithCapacity(static_cast<size_t>(std::max(count, 0)));
     for (int32_t k = count; k >= 1; --k) {
-        if (QVMosModelHintData* clue = hintData(hintIndex(-k, col))) clues->addObject(clue);
+        if (QVMosModelHintData* clue = hintData(lineClueIndex(this, first, -k, col))) clues->addObject(clue);
     }
     updateHints(clues, checkOff, markBlanks, record);
 }
@@ -386,10 +480,11 @@ void QVMosModelBoard::updateHints(eng::Array* clueArray, bool checkOff, bool mar
     std::vector<int32_t> cellIndex(static_cast<size_t>(size));
     std::vector<eng::Ref*> objects(static_cast<size_t>(size), nullptr);
     std::vector<int> values(static_cast<size_t>(size));
+    const bool anyAuto = autoCells_ && !autoCells_->empty();
     for (int32_t k = 0; k < size; ++k) {
         const int32_t index = isRow ? getCellIndex(fixed, k) : getCellIndex(k, fixed);
         cellIndex[k] = index;
-        if (autoCells_ && autoCells_->containsValue(index) && !(algoTouched_ && algoTouched_->containsValue(index))) {
+        if (anyAuto && autoCells_->containsValue(index) && !(algoTouched_ && algoTouched_->containsValue(index))) {
             values[k] = -1;
         } else {
             objects[k] = getCellCurrentObject(index);
@@ -401,8 +496,9 @@ void QVMosModelBoard::updateHints(eng::Array* clueArray, bool checkOff, bool mar
     locate(clues, line, complete);
 
     if (checkOff) {
+        const int32_t first = firstClueOfLine(hints_, isRow, fixed);
         for (size_t i = 0; i < clues.size(); ++i) {
-            setHintPositive(complete[i] != 0, hintIndex(clues[i]->getRow(), clues[i]->getCol()), record);
+            setHintPositive(complete[i] != 0, lineClueIndex(this, first, clues[i]->getRow(), clues[i]->getCol()), record);
         }
     }
 
@@ -415,7 +511,7 @@ void QVMosModelBoard::updateHints(eng::Array* clueArray, bool checkOff, bool mar
             // handed back as that object (nothing changes); the others get a
             // new value object.
             eng::Ref* object = objects[k];
-            if (!object || value != before[k] || valueOf(object) != value) object = eng::Integer::create(value);
+            if (!object || value != before[k]) object = valueObject(value);
             setCellCurrentObject(cellIndex[k], object, record, nullptr);
         }
     }

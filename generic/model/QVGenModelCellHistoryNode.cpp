@@ -71,12 +71,17 @@ int QVGenModelCellHistoryNode::getFromInt(int fallback) const { return intOf(fro
 int QVGenModelCellHistoryNode::getToInt(int fallback) const { return intOf(toValue_.get(), fallback); }
 
 bool QVGenModelCellHistoryNode::initWithCoder(const pugi::xml_node& element, eng::String** error) {
-    if (!QVGenModelHistoryNode::initWithCoder(element, error)) return false;
+    return initWithFields(element, qvhistory::gatherFields(element), error);
+}
+
+bool QVGenModelCellHistoryNode::initWithFields(const pugi::xml_node& element, const qvhistory::NodeFields& fields,
+                                               eng::String** error) {
+    if (!QVGenModelHistoryNode::initWithFields(fields, error)) return false;
     bool ok = true;
 
     // The cell index of a damaged node stays "no cell", so that replaying
     // it touches nothing (a 0 would rewrite the first cell of the board).
-    pugi::xml_attribute attr = element.attribute("cellIndex");
+    pugi::xml_attribute attr = fields.cellIndex;
     int number = 0;
     if (!attr) {
         ok = qvhistory::missing(error, __FILE__, "cellIndex");
@@ -88,8 +93,9 @@ bool QVGenModelCellHistoryNode::initWithCoder(const pugi::xml_node& element, eng
 
     static const char* const kValueNames[2] = {"fromValue", "toValue"};
     eng::RefPtr<eng::Ref>* targets[2] = {&fromValue_, &toValue_};
+    const pugi::xml_attribute* sources[2] = {&fields.fromValue, &fields.toValue};
     for (int i = 0; i < 2; ++i) {
-        attr = element.attribute(kValueNames[i]);
+        attr = *sources[i];
         number = 0;
         if (!attr) {
             ok = qvhistory::missing(error, __FILE__, kValueNames[i]);
@@ -97,7 +103,7 @@ bool QVGenModelCellHistoryNode::initWithCoder(const pugi::xml_node& element, eng
             number = 0;
             ok = qvhistory::invalid(error, __FILE__, kValueNames[i]);
         }
-        *targets[i] = qvhistory::integerObject(number).get();
+        qvhistory::assignInteger(*targets[i], number);
     }
 
     pugi::xml_node dataNode = element.child("data");

@@ -36,6 +36,9 @@ public:
     // reading goes on), then the "data" child when there is one.
     bool initWithCoder(const pugi::xml_node& element, eng::String** error) override;
     void encodeWithCoder(pugi::xml_node& element) const override;
+    // initWithCoder from attributes already gathered; `element` is still
+    // needed for the "data" child.
+    bool initWithFields(const pugi::xml_node& element, const qvhistory::NodeFields& fields, eng::String** error);
 
     virtual int getCellIndex() const;
     virtual eng::Ref* getFromValue() const;

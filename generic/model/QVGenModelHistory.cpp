@@ -19,28 +19,38 @@ constexpr const char* kGroupEnd = "group_end";
 
 enum class NodeClass { Unknown, Cell, Base };
 
-NodeClass classOf(const pugi::xml_node& element) {
-    const char* name = element.attribute("class").value();
-    if (std::strcmp(name, kCellClass) == 0) return NodeClass::Cell;
-    if (std::strcmp(name, kBaseClass) == 0) return NodeClass::Base;
+NodeClass classOf(const pugi::xml_attribute& attr) {
+    const char* name = attr.value();
+    if (name[0] == 'C' && std::strcmp(name, kCellClass) == 0) return NodeClass::Cell;
+    if (name[0] == 'H' && std::strcmp(name, kBaseClass) == 0) return NodeClass::Base;
     return NodeClass::Unknown;
 }
 
 bool isNodeElement(const pugi::xml_node& element) {
-    return element.type() == pugi::node_element && std::strcmp(element.name(), "node") == 0;
+    if (element.type() != pugi::node_element) return false;
+    const char* name = element.name();
+    return name[0] == 'n' && name[1] == 'o' && name[2] == 'd' && name[3] == 'e' && name[4] == 0;
 }
 
 // A new node (reference count 1) read from `element`, or null for a class
 // this system does not write.
 QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
-    QVGenModelHistoryNode* node = nullptr;
-    switch (classOf(element)) {
-        case NodeClass::Cell: node = new QVGenModelCellHistoryNode(); break;
-        case NodeClass::Base: node = new QVGenModelHistoryNode(); break;
-        case NodeClass::Unknown: return nullptr;
+    // A damaged node is kept as read.
+    const qvhistory::NodeFields fields = qvhistory::gatherFields(element);
+    switch (classOf(fields.nodeClass)) {
+        case NodeClass::Cell: {
+            auto* node = new QVGenModelCellHistoryNode();
+            node->initWithFields(element, fields, error);
+            return node;
+        }
+        case NodeClass::Base: {
+            auto* node = new QVGenModelHistoryNode();
+            node->initWithFields(fields, error);
+            return node;
+        }
+        case NodeClass::Unknown: break;
     }
-    node->initWithCoder(element, error);  // a damaged node is kept as read
-    return node;
+    return nullptr;
 }
 
 // The saved position: its value when it is a whole number in 0 .. count - 1,
@@ -101,36 +111,37 @@ void QVGenModelHistory::load() {
     }
     pugi::xml_node root = doc.document_element();
 
-    size_t raw = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        if (isNodeElement(child)) ++raw;
-    }
-
-    nodes_ = eng::Array::createWithCapacity(std::min(raw, size_t(MAX_LOADED_NODES)));
+    // Nodes are read in one walk over the children; only a file with more
+    // nodes than the cap is walked again, to choose which ones to keep.
+    const size_t cap = size_t(MAX_LOADED_NODES);
+    nodes_ = eng::Array::create();
     int skipped = 0;
-    if (raw <= size_t(MAX_LOADED_NODES)) {
-        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-            if (!isNodeElement(child)) continue;
-            eng::String* error = nullptr;
-            QVGenModelHistoryNode* node = readNode(child, &error);
-            if (!node) {
-                ++skipped;
-                continue;
-            }
-            nodes_->addObject(node);
-            node->release();
+    size_t seen = 0;
+    for (pugi::xml_node child = root.first_child(); child && seen <= cap; child = child.next_sibling()) {
+        if (!isNodeElement(child)) continue;
+        if (++seen > cap) break;
+        eng::String* error = nullptr;
+        QVGenModelHistoryNode* node = readNode(child, &error);
+        if (!node) {
+            ++skipped;
+            continue;
         }
+        nodes_->addObject(node);
+        node->release();
+    }
+    if (seen <= cap) {
         position_ = positionRule(root, static_cast<int>(nodes_->count()));
     } else {
         // Too long to keep whole: keep the newest nodes up to the saved
         // position (what undo walks through first) and the redo part after
         // it, starting where no group is open so that undo never stops in
         // the middle of one.
+        nodes_->removeAllObjects();
+        skipped = 0;
         std::vector<pugi::xml_node> elements;
-        elements.reserve(raw);
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (!isNodeElement(child)) continue;
-            if (classOf(child) == NodeClass::Unknown) {
+            if (classOf(child.attribute("class")) == NodeClass::Unknown) {
                 ++skipped;
                 continue;
             }

@@ -37,6 +37,15 @@ SharedValues& shared() {
     return values;
 }
 
+// Equal texts; the literal's length is known, so this is a few compares.
+template <size_t N>
+inline bool sameText(const char* text, const char (&literal)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        if (text[i] != literal[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool missing(eng::String** error, const char* file, const char* name) { return fail(error, file, name, "empty"); }
@@ -61,6 +70,27 @@ bool parseDecimal(const char* text, int* value) {
     return true;
 }
 
+NodeFields gatherFields(const pugi::xml_node& element) {
+    NodeFields fields;
+    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
+        const char* name = attr.name();
+        pugi::xml_attribute* slot = nullptr;
+        switch (name[0]) {
+            case 'd': slot = sameText(name, "dataType") ? &fields.dataType : nullptr; break;
+            case 'c':
+                slot = sameText(name, "cellIndex") ? &fields.cellIndex
+                       : sameText(name, "class")   ? &fields.nodeClass
+                                                   : nullptr;
+                break;
+            case 'f': slot = sameText(name, "fromValue") ? &fields.fromValue : nullptr; break;
+            case 't': slot = sameText(name, "toValue") ? &fields.toValue : nullptr; break;
+            default: break;
+        }
+        if (slot && !*slot) *slot = attr;
+    }
+    return fields;
+}
+
 eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
     SharedValues& values = shared();
     for (auto& kind : values.kinds) {
@@ -69,6 +99,16 @@ eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
     eng::RefPtr<eng::String> fresh = eng::adoptRef(new eng::String());
     fresh->init(std::string(text, length));
     return fresh;
+}
+
+void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
+    if (value >= kSharedMin && value <= kSharedMax) {
+        target = shared().integers[value - kSharedMin].get();
+        return;
+    }
+    auto* fresh = new eng::Integer();
+    fresh->init(value);
+    target.adopt(fresh);
 }
 
 eng::RefPtr<eng::Integer> integerObject(int value) {

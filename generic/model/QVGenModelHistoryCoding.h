@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include <pugixml.hpp>
+
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 
@@ -21,9 +23,23 @@ bool invalid(eng::String** error, const char* file, const char* name);
 // else (no spaces, no hexadecimal, no fraction).
 bool parseDecimal(const char* text, int* value);
 
+// The attributes a history node reads, found in one walk over the element's
+// attributes (the first of each name counts, as with a lookup by name).
+struct NodeFields {
+    pugi::xml_attribute dataType;
+    pugi::xml_attribute cellIndex;
+    pugi::xml_attribute fromValue;
+    pugi::xml_attribute toValue;
+    pugi::xml_attribute nodeClass;
+};
+NodeFields gatherFields(const pugi::xml_node& element);
+
 // A string object holding the data type: one shared object for each of the
 // kinds in use, a new one for any other text.
 eng::RefPtr<eng::String> internDataType(const char* text, size_t length);
+// Makes `target` hold an integer object with `value` (shared for small
+// values, new otherwise).
+void assignInteger(eng::RefPtr<eng::Ref>& target, int value);
 // An integer object with `value`: shared for small values, new otherwise.
 eng::RefPtr<eng::Integer> integerObject(int value);
 

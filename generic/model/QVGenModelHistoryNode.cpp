@@ -24,7 +24,11 @@ bool QVGenModelHistoryNode::isDataType(const char* type) const {
 }
 
 bool QVGenModelHistoryNode::initWithCoder(const pugi::xml_node& element, eng::String** error) {
-    pugi::xml_attribute attr = element.attribute("dataType");
+    return initWithFields(qvhistory::gatherFields(element), error);
+}
+
+bool QVGenModelHistoryNode::initWithFields(const qvhistory::NodeFields& fields, eng::String** error) {
+    const pugi::xml_attribute& attr = fields.dataType;
     if (!attr) {
         dataType_ = qvhistory::internDataType("", 0);
         return qvhistory::missing(error, __FILE__, "dataType");

@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
+#include "generic/model/QVGenModelHistoryCoding.h"
 
 class QVGenModelHistoryNode : public eng::Ref {
 public:
@@ -28,6 +29,10 @@ public:
     virtual bool initWithCoder(const pugi::xml_node& element, eng::String** error);
     // Writes the node's attributes (and data) into `element`.
     virtual void encodeWithCoder(pugi::xml_node& element) const;
+
+    // initWithCoder from attributes already gathered (the history's loader
+    // walks each element's attributes once).
+    bool initWithFields(const qvhistory::NodeFields& fields, eng::String** error);
 
     // True when the data type is `type` (false when there is none).
     bool isDataType(const char* type) const;

@@ -5,8 +5,6 @@
 // expected files are written instead.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,16 +19,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
 }
 
-std::string run(const std::string& command, int* status) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    *status = pclose(pipe);
-    return out;
-}
-
 TEST(DriverScripts, PrintWhatTheirExpectedFilesSay) {
     namespace fs = std::filesystem;
     const fs::path scripts = fs::path(testenv::sourceDir()) / "tests" / "scripts";
@@ -43,14 +31,11 @@ TEST(DriverScripts, PrintWhatTheirExpectedFilesSay) {
     for (const fs::path& script : files) {
         SCOPED_TRACE(script.filename().string());
         testenv::TempDir root;
-        int status = -1;
-        // Run from the source directory: scripts install "puzzles".
-        std::string out = run("cd '" + testenv::sourceDir() + "' && '" + MOSARO_DRIVER + "' run --data-root '" +
-                                  root.path() + "' --script '" + script.string() + "' 2>&1",
-                              &status);
+        std::string out;
+        int status = testenv::runDriver("--data-root '" + root.path() + "' --script '" + script.string() + "'", &out);
         replaceAll(out, root.path(), "DATA");
         replaceAll(out, testenv::sourceDir(), "SRC");
-        out += "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "\n";
+        out += "exit " + std::to_string(status) + "\n";
         fs::path expected = script;
         expected.replace_extension(".out");
         if (update) testenv::writeFile(expected.string(), out);

@@ -2,8 +2,6 @@
 // draws, stored settings, and the size option's checks.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
@@ -12,16 +10,6 @@
 #include "tests/support/TestEnv.h"
 
 namespace {
-
-int runDriver(const std::string& args, std::string* out) {
-    std::string command = "cd '" + testenv::sourceDir() + "' && '" + MOSARO_DRIVER + "' run " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out->append(buf, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 eng::RefPtr<eng::Image> readPng(const std::string& path) {
     eng::RefPtr<eng::Image> img = eng::adoptRef(new eng::Image());
@@ -42,7 +30,7 @@ TEST(ShellDriver, ScreenshotsFollowTheWindowAndSettingsAreStored) {
                                            "frame 2\n"
                                            "screenshot " + turned + "\n");
     std::string out;
-    ASSERT_EQ(0, runDriver("--data-root '" + root.path() + "' --size 200 300 --script '" + root.file("s.mos") + "'",
+    ASSERT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --size 200 300 --script '" + root.file("s.mos") + "'",
                            &out))
         << out;
     EXPECT_NE(std::string::npos, out.find("screenshot " + shot)) << out;
@@ -64,7 +52,7 @@ TEST(ShellDriver, SizeOptionIsChecked) {
     testenv::TempDir root;
     for (const char* size : {"--size 0 300", "--size 200", "--size 200 x", "--size 9000 10"}) {
         std::string out;
-        EXPECT_EQ(2, runDriver("--data-root '" + root.path() + "' " + size + " < /dev/null", &out)) << size;
+        EXPECT_EQ(2, testenv::runDriver("--data-root '" + root.path() + "' " + size + " < /dev/null", &out)) << size;
         EXPECT_NE(std::string::npos, out.find("--size")) << out;
     }
 }
@@ -74,7 +62,7 @@ TEST(ShellDriver, ScreenshotThatCannotBeWrittenIsReportedNotFatal) {
     testenv::writeFile(root.file("s.mos"), "install puzzles/MOSA0001.xml\nopen MOSA0001\n"
                                            "screenshot " + root.file("no/such/dir/x.png") + "\nquery HasUndo\n");
     std::string out;
-    EXPECT_EQ(0, runDriver("--data-root '" + root.path() + "' --size 64 64 --script '" + root.file("s.mos") + "'",
+    EXPECT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --size 64 64 --script '" + root.file("s.mos") + "'",
                            &out));
     EXPECT_NE(std::string::npos, out.find("screenshot failed")) << out;
     EXPECT_NE(std::string::npos, out.find("= false")) << out;

@@ -1,5 +1,8 @@
 #include "tests/support/TestEnv.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,5 +36,15 @@ void writeFile(const std::string& path, const std::string& contents) {
 }
 
 std::string sourceDir() { return MOSARO_SOURCE_DIR; }
+
+int runDriver(const std::string& args, std::string* out) {
+    std::string command = "cd '" + sourceDir() + "' && '" + MOSARO_DRIVER + "' run " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out->append(buf, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace testenv
