@@ -153,6 +153,13 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
             if (!saveType_->fromXML(saveDoc_.document_element(), &error))
                 QV_LOGW("Puzzle Save XML parse failed: %s", error ? error->getCString() : "");
             accumulatedPlayTime_ = static_cast<int64_t>(saveType_->getTotal());
+            // A negative total can only come from a damaged or edited file;
+            // a clock that starts below zero would show the player nonsense.
+            if (accumulatedPlayTime_ < 0) {
+                QV_LOGW("QVGenPuzzle::injectParams: negative play time %lld read as 0",
+                        static_cast<long long>(accumulatedPlayTime_));
+                accumulatedPlayTime_ = 0;
+            }
         }
     }
 
