@@ -49,13 +49,8 @@ bool GenericApplication::loadPuzzle(const std::string& puzzleId) {
     // board stay, so the board must keep hearing the model.
     eng::Dictionary* params = QVPuzzleSession::createLoadParameters(puzzleId);
     if (!params) return false;
-    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
-        for (eng::Node* child : running->getChildren())
-            if (auto* board = dynamic_cast<QVGenGuiBoard*>(child)) {
-                board->removeAllObservers();
-                break;
-            }
-    }
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene())
+        if (auto* board = running->getChildOfType<QVGenGuiBoard>()) board->removeAllObservers();
     return QVGenPuzzle::loadPuzzle(params) != nullptr;
 }
 

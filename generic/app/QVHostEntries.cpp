@@ -43,10 +43,7 @@ T* guardedBoardLayer() {
     if (!guard()) return nullptr;
     auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance());
     eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
+    return scene ? scene->getChildOfType<T>() : nullptr;
 }
 
 }  // namespace
