@@ -5,7 +5,6 @@
 #include <jni.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/platform/JniHost.h"
@@ -43,8 +42,7 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_com_vevadezuvozez_generic_ShellSelf
                                                                  stroke);
     eng::Image* image = texture ? texture->getRegisteredImage() : nullptr;
     if (!image) return nullptr;
-    std::vector<uint8_t> bytes(image->getData(), image->getData() + image->getDataLength());
-    return eng::vectorToJbyteArray(env, bytes);
+    return eng::bytesToJbyteArray(env, image->getData(), image->getDataLength());
 }
 
 // The pixel widths of the six shape textures (circle, gradient circle,
