@@ -126,13 +126,13 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
     // Identity of the puzzle.
     auto* caf = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_CAF_ID) : nullptr;
     cafId_ = caf ? caf : eng::String::create("caf.xml");
-    family_ = variant_ = model_ = serialNumber_ = nullptr;
     pugi::xml_node header = puzzleDoc_.document_element().child("header");
     pugi::xml_node code = header.child("code");
     family_ = newStringOrNone(code.attribute("family"));
     variant_ = newStringOrNone(code.attribute("variant"));
     model_ = newStringOrNone(code.attribute("model"));
-    if (pugi::xml_node serial = header.child("serialNumber")) serialNumber_ = eng::String::create(serial.text().get());
+    pugi::xml_node serial = header.child("serialNumber");
+    serialNumber_ = serial ? eng::String::create(serial.text().get()) : nullptr;
 
     // The format objects.
     QVGenPuzzleFactory* factory = QVGenPuzzleFactory::getSharedFactory();
