@@ -1,8 +1,8 @@
 // A plain, unoptimised model of the clue check-off and automatic blanks of
-// one line, written step by step so that it can be read against the
-// description of the algorithm: no running counts, no coverage arrays, no
-// shortcuts in the run walk. The differential test runs it next to the
-// board's implementation on the same lines.
+// one line, written as the algorithm's numbered steps one after the other:
+// no running counts, no coverage arrays, no shortcuts in the run walk. The
+// differential test runs it next to the board's implementation on the same
+// lines.
 //
 // A line is a vector of cell values (-1 empty, 0 blank, above 0 a colour);
 // a clue carries its length, colour, range (start ... end - 1) and complete

@@ -4,7 +4,6 @@
 // The lines include painted cells that contradict their clues, blanks of the
 // player and of earlier runs (in and out of the present chain), colours that
 // no clue of the line has, and every combination of the two switches.
-#include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
@@ -261,6 +260,7 @@ struct Tally {
     int blanksTakenBack = 0;
     int checkedOff = 0;
     int autoColour = 0;  // a colour restored by undo on a cell of autoCells
+    int enumerated = 0;  // lines checked against every arrangement
 };
 
 TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
@@ -287,7 +287,10 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
             helperCurrent[k] = random.chance(80) ? helper[k] : random.uniform(-1, 1);
         }
         if (mode > 50 && mode <= 80) {
-            for (int c = random.uniform(1, 3); c > 0; --c) current[random.uniform(0, size - 1)] = paintValue(random, colours);
+            for (int c = random.uniform(1, 3); c > 0; --c) {
+                const int k = random.uniform(0, size - 1);
+                current[k] = paintValue(random, colours);
+            }
         }
         // Palette: background, the clue colours and one colour no clue has.
         LineBoard lines(asRow, solution, helper, current, helperCurrent, colours + 2);
@@ -304,13 +307,13 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
         for (int k = 0; k < size; ++k) {
             if (solution[k] == 0 && helper[k] == 1) blankable.push_back(k);
         }
-        auto crossingRuns = [&](bool markBlanks) {
+        auto crossingRuns = [&](bool blanking) {
             for (int n = random.uniform(1, 3); n > 0; --n) {
-                const bool pick = markBlanks && !blankable.empty() && random.chance(80);
+                const bool pick = blanking && !blankable.empty() && random.chance(80);
                 const int k = pick ? blankable[random.uniform(0, static_cast<int>(blankable.size()) - 1)]
                                    : random.uniform(0, size - 1);
                 const bool checkOff = random.chance(50);
-                lines.updateCrossing(k, checkOff, markBlanks || random.chance(85), false);
+                lines.updateCrossing(k, checkOff, blanking || random.chance(85), false);
             }
         };
         auto playerChanges = [&](bool record) {
@@ -351,7 +354,8 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
                     // the gesture then brings the colour back on a cell of
                     // autoCells.
                     const int k = random.uniform(0, size - 1);
-                    if (board->getCellCurrent(lines.cell(0, k)) > 0) board->setCellCurrent(lines.cell(0, k), -1, true, nullptr);
+                    const int index = lines.cell(0, k);
+                    if (board->getCellCurrent(index) > 0) board->setCellCurrent(index, -1, true, nullptr);
                     board->endHistoryGroup();
                     board->openHistoryGroup();
                     lines.update(0, random.chance(70), true, true);
@@ -377,7 +381,8 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
                 clue.colour = board->hintColor(index);
                 clues.push_back(clue);
             }
-            const checkoff_ref::Outcome expected = checkoff_ref::updateHints(clues, before, checkOff, markBlanks, record);
+            const checkoff_ref::Outcome expected =
+                checkoff_ref::updateHints(clues, before, checkOff, markBlanks, record);
             const Rest restBefore = Rest::of(board, lineCells, lineClues);
             const int historyBefore = board->getHistory()->getPosition();
             const int lengthBefore = board->getHistory()->getLength();
@@ -432,9 +437,9 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
             bool oldAuto = false, chainAuto = false;
             for (int k = 0; k < size; ++k) {
                 tally.autoColour += before.autoCell[k] && before.cells[k] > 0;
-                const bool old = before.autoCell[k] && !before.touched[k];
+                const bool old = before.autoCell[k] && !before.touched[k] && before.cells[k] == 0;
                 oldAuto = oldAuto || old;
-                chainAuto = chainAuto || (before.autoCell[k] && before.touched[k]);
+                chainAuto = chainAuto || (before.autoCell[k] && before.touched[k] && before.cells[k] == 0);
                 working[k] = old ? -1 : before.cells[k];
                 if (after.cells[k] == 0 && before.cells[k] != 0) ++tally.blanksWritten;
                 if (after.cells[k] == -1 && before.cells[k] == 0) ++tally.blanksTakenBack;
@@ -442,7 +447,25 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
             std::set<int> clueColours;
             for (const Clue& clue : clues) clueColours.insert(clue.colour);
             ++tally.cases;
-            tally.inconsistent += !consistent(clues, working);
+            const bool agrees = consistent(clues, working);
+            tally.inconsistent += !agrees;
+            // On a line that some arrangement agrees with, what the call
+            // decides holds in every arrangement: a checked-off clue is
+            // painted, a new blank is background.
+            if (agrees && size <= 12) {
+                std::vector<checkoff::Clue> runs;
+                for (const Clue& clue : clues) runs.push_back({clue.length, clue.colour});
+                const checkoff::Certainty certain = checkoff::enumerate(runs, working);
+                for (size_t i = 0; i < clues.size(); ++i) {
+                    EXPECT_TRUE(!expected.clues[i].complete || certain.runPainted[i])
+                        << "clue " << i << ": " << where();
+                }
+                for (int k = 0; k < size; ++k) {
+                    const bool blanked = markBlanks && working[k] == -1 && after.cells[k] == 0;
+                    EXPECT_TRUE(!blanked || certain.background[k]) << "cell " << k << ": " << where();
+                }
+                ++tally.enumerated;
+            }
             tally.withOldAutoBlank += oldAuto;
             tally.withChainAutoBlank += chainAuto;
             tally.withBoth += oldAuto && chainAuto;
@@ -468,6 +491,7 @@ TEST_F(CheckoffReferenceTest, BoardMatchesThePlainModel) {
     EXPECT_GT(tally.blanksTakenBack, tally.cases * 55 / 1000);
     EXPECT_GT(tally.checkedOff, tally.cases * 8 / 10);
     EXPECT_GT(tally.autoColour, tally.cases * 3 / 1000);
+    EXPECT_GT(tally.enumerated, tally.cases * 35 / 100);
 }
 
 // The two range-narrowing operations on their own, from any ranges inside
