@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 
-QVGenGuiBoard* boardLayerOf(eng::Scene* scene) {
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren())
-        if (auto* board = dynamic_cast<QVGenGuiBoard*>(child)) return board;
-    return nullptr;
-}
-
 }  // namespace
 
 GenericApplication* createApplication() { return new MosaroApplication(); }
@@ -41,7 +34,8 @@ bool MosaroApplication::loadPuzzle(const std::string& puzzleId) {
     d->popToRootScene();
     // The outgoing board may not be the running scene yet (no frame since
     // it was pushed): silence it here too before it goes.
-    if (QVGenGuiBoard* old = boardLayerOf(boardScene_)) old->removeAllObservers();
+    if (boardScene_)
+        if (auto* old = boardScene_->getChildOfType<QVGenGuiBoard>()) old->removeAllObservers();
     boardScene_ = eng::Scene::create();
     if (eng::Layer* backdrop = createBackdropLayer()) boardScene_->addChild(backdrop, -1, -1);
     if (QVMosGuiBoard* board = QVMosGuiBoard::create()) boardScene_->addChild(board, 0, 0);

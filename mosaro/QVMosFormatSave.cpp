@@ -8,9 +8,9 @@ namespace {
 // false when they are more than limit.
 bool readList(pugi::xml_node data, const char* name, size_t limit, eng::RefPtr<eng::Array>* list) {
     const char* text = data.child(name).text().as_string();
-    size_t count = QVGenFormat::countTokens(text, limit);
-    if (count > limit) return false;
-    *list = QVGenFormat::splitTokens(text, count);
+    eng::Array* tokens = QVGenFormat::splitTokens(text, limit);
+    if (!tokens) return false;
+    *list = tokens;
     return true;
 }
 

@@ -20,4 +20,15 @@ public:
     bool handlePressGesture(const eng::Point&) override { return true; }
     bool handleTapGesture(const eng::Point&) override { return true; }
     bool handleEndGesture(const eng::Point&) override { return true; }
+
+    // Host-set states (frozen panes, rulers, the alternate bar's pin). SEED:
+    // the board composition gives them their state and effect; until then
+    // they answer what the host hears when there is no game board layer, and
+    // setting changes nothing.
+    virtual bool getPanesFreeze() { return false; }
+    virtual void setPanesFreeze(bool) {}
+    virtual int getRulersState() { return 1; }
+    virtual void setRulersState(int) {}
+    virtual bool getAlternateBarPinned() { return true; }
+    virtual void setAlternateBarPinned(bool) {}
 };

@@ -214,55 +214,44 @@ void QVMosModelBoard::updatePuzzleSolved() {
     QVGenModelBoard::updatePuzzleSolved();
 }
 
-void QVMosModelBoard::setAllHintsPositive(bool positive) {
-    if (!hints_) return;
-    for (eng::Ref* h : *hints_) static_cast<QVMosModelHintData*>(h)->setPositive(positive);
-}
-
-void QVMosModelBoard::clear() {
+void QVMosModelBoard::resetForBoardChange(bool cluesPositive) {
     if (markers_) markers_->removeAllObjects();
     if (autoCells_) autoCells_->removeAllValues();
     if (algoTouched_) algoTouched_->removeAllValues();
-    setAllHintsPositive(false);
+    if (!hints_) return;
+    for (eng::Ref* h : *hints_) static_cast<QVMosModelHintData*>(h)->setPositive(cluesPositive);
+}
+
+void QVMosModelBoard::clear() {
+    resetForBoardChange(false);
     QVGenModelBoard::clear();
 }
 
 void QVMosModelBoard::solve() {
-    if (markers_) markers_->removeAllObjects();
-    if (autoCells_) autoCells_->removeAllValues();
-    if (algoTouched_) algoTouched_->removeAllValues();
-    setAllHintsPositive(true);
+    resetForBoardChange(true);
     QVGenModelBoard::solve();
 }
 
 // --- history replay ------------------------------------------------------------------------
 
+bool QVMosModelBoard::replayFlagNode(QVGenModelCellHistoryNode* node, eng::Ref* value) {
+    bool mark = node->isDataType(HISTORY_DATA_TYPE_MARK);
+    if (!mark && !node->isDataType(HISTORY_DATA_TYPE_HINT)) return false;
+    auto* flag = dynamic_cast<eng::Integer*>(value);
+    if (!flag) return true;  // a flag node without a number is skipped
+    if (mark)
+        setCellMarker(flag->getValue() != 0, node->getCellIndex(), false);
+    else
+        setHintPositive(flag->getValue() != 0, node->getCellIndex(), false);
+    return true;
+}
+
 void QVMosModelBoard::actualUndo(QVGenModelCellHistoryNode* node) {
-    if (!node) return;
-    if (node->isDataType(HISTORY_DATA_TYPE_MARK) || node->isDataType(HISTORY_DATA_TYPE_HINT)) {
-        auto* from = dynamic_cast<eng::Integer*>(node->getFromValue());
-        if (!from) return;
-        if (node->isDataType(HISTORY_DATA_TYPE_MARK))
-            setCellMarker(from->getValue() != 0, node->getCellIndex(), false);
-        else
-            setHintPositive(from->getValue() != 0, node->getCellIndex(), false);
-        return;
-    }
-    QVGenModelBoard::actualUndo(node);
+    if (node && !replayFlagNode(node, node->getFromValue())) QVGenModelBoard::actualUndo(node);
 }
 
 void QVMosModelBoard::actualRedo(QVGenModelCellHistoryNode* node) {
-    if (!node) return;
-    if (node->isDataType(HISTORY_DATA_TYPE_MARK) || node->isDataType(HISTORY_DATA_TYPE_HINT)) {
-        auto* to = dynamic_cast<eng::Integer*>(node->getToValue());
-        if (!to) return;
-        if (node->isDataType(HISTORY_DATA_TYPE_MARK))
-            setCellMarker(to->getValue() != 0, node->getCellIndex(), false);
-        else
-            setHintPositive(to->getValue() != 0, node->getCellIndex(), false);
-        return;
-    }
-    QVGenModelBoard::actualRedo(node);
+    if (node && !replayFlagNode(node, node->getToValue())) QVGenModelBoard::actualRedo(node);
 }
 
 // --- saving ----------------------------------------------------------------------------------

@@ -104,8 +104,13 @@ public:
 protected:
     void initCells(QVGenFormatData* data, QVGenFormatSave* save);
     void initHints(QVGenFormatSave* save);
-    // Sets every clue's flag without history or notification.
-    void setAllHintsPositive(bool positive);
+    // Restart and show-solution: drops every marker and the automatic
+    // marking's bookkeeping, sets every clue's flag without history or
+    // notification.
+    void resetForBoardChange(bool cluesPositive);
+    // Replays a "mark" or "hint" node with the given value; false for a node
+    // of any other kind.
+    bool replayFlagNode(QVGenModelCellHistoryNode* node, eng::Ref* value);
     // A value the board can hold: an integer object from -1 to valueLimit_ - 1.
     bool isCellValue(eng::Ref* value) const;
     // Builds the clues of one line; `cellAt(k)` is the board cell k of the

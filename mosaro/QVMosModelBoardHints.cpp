@@ -476,7 +476,9 @@ void QVMosModelBoard::updateHints(eng::Array* clueArray, bool checkOff, bool mar
 
     // The line as the player fixed it: blanks that an earlier run placed
     // count as empty and must be implied again, those of the present chain
-    // of runs count as fixed.
+    // of runs count as fixed. Only blanks: undo and redo leave autoCells as
+    // it is, so a cell of it may hold a colour the player's undone change
+    // brought back, and that colour is the player's.
     std::vector<int32_t> cellIndex(static_cast<size_t>(size));
     std::vector<eng::Ref*> objects(static_cast<size_t>(size), nullptr);
     std::vector<int> values(static_cast<size_t>(size));
@@ -484,11 +486,12 @@ void QVMosModelBoard::updateHints(eng::Array* clueArray, bool checkOff, bool mar
     for (int32_t k = 0; k < size; ++k) {
         const int32_t index = isRow ? getCellIndex(fixed, k) : getCellIndex(k, fixed);
         cellIndex[k] = index;
-        if (anyAuto && autoCells_->containsValue(index) && !(algoTouched_ && algoTouched_->containsValue(index))) {
+        objects[k] = getCellCurrentObject(index);
+        values[k] = valueOf(objects[k]);
+        if (values[k] == 0 && anyAuto && autoCells_->containsValue(index) &&
+            !(algoTouched_ && algoTouched_->containsValue(index))) {
             values[k] = -1;
-        } else {
-            objects[k] = getCellCurrentObject(index);
-            values[k] = valueOf(objects[k]);
+            objects[k] = nullptr;
         }
     }
     LineCells line(std::move(values));

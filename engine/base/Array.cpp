@@ -27,6 +27,23 @@ void Array::addObjectsFromArray(const Array* other) {
     for (Ref* o : other->items_) addObject(o);
 }
 
+void Array::addObjects(Ref* const* objects, size_t count) {
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (objects[i]) {
+            objects[i]->retain();
+            ++kept;
+        }
+    }
+    if (kept == count) {
+        items_.insert(items_.end(), objects, objects + count);
+        return;
+    }
+    items_.reserve(items_.size() + kept);
+    for (size_t i = 0; i < count; ++i)
+        if (objects[i]) items_.push_back(objects[i]);
+}
+
 void Array::insertObject(Ref* obj, size_t index) {
     if (!obj) return;
     obj->retain();

@@ -41,6 +41,9 @@ public:
         items_.push_back(obj);
     }
     void addObjectsFromArray(const Array* other);
+    // Appends objects[0..count) in order, retaining each (null members are
+    // skipped): one reservation and one copy instead of `count` appends.
+    void addObjects(Ref* const* objects, size_t count);
     // Inserts before `index`; an index past the end appends.
     void insertObject(Ref* obj, size_t index);
     void replaceObjectAtIndex(size_t index, Ref* obj);

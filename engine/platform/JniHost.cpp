@@ -128,8 +128,8 @@ jstring stringToJstring(JNIEnv* env, const std::string& text) {
     jobject charset = utf8Charset(env);
     jclass stringClass = charset ? env->FindClass("java/lang/String") : nullptr;
     jmethodID ctor = stringClass ? env->GetMethodID(stringClass, "<init>", "([BLjava/nio/charset/Charset;)V") : nullptr;
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    jbyteArray array = ctor ? vectorToJbyteArray(env, bytes) : nullptr;
+    jbyteArray array =
+        ctor ? bytesToJbyteArray(env, reinterpret_cast<const uint8_t*>(text.data()), text.size()) : nullptr;
     if (array) result = env->NewObject(stringClass, ctor, array, charset);
     if (jniClearException(env, "new String(bytes, UTF_8)")) result = nullptr;
     return static_cast<jstring>(env->PopLocalFrame(result));
@@ -146,15 +146,15 @@ std::vector<uint8_t> jbyteArrayToVector(JNIEnv* env, jbyteArray array) {
     return out;
 }
 
-jbyteArray vectorToJbyteArray(JNIEnv* env, const std::vector<uint8_t>& bytes) {
-    if (!env || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-    jsize n = static_cast<jsize>(bytes.size());
+jbyteArray bytesToJbyteArray(JNIEnv* env, const uint8_t* data, size_t size) {
+    if (!env || size > static_cast<size_t>(INT32_MAX) || (size > 0 && !data)) return nullptr;
+    jsize n = static_cast<jsize>(size);
     jbyteArray array = env->NewByteArray(n);
     if (!array) {
         clearQuietly(env);  // OutOfMemoryError
         return nullptr;
     }
-    if (n > 0) env->SetByteArrayRegion(array, 0, n, reinterpret_cast<const jbyte*>(bytes.data()));
+    if (n > 0) env->SetByteArrayRegion(array, 0, n, reinterpret_cast<const jbyte*>(data));
     return array;
 }
 

@@ -48,8 +48,9 @@ std::string jstringToString(JNIEnv* env, jstring text);
 jstring stringToJstring(JNIEnv* env, const std::string& text);
 // The bytes of a Java byte array (empty for null).
 std::vector<uint8_t> jbyteArrayToVector(JNIEnv* env, jbyteArray array);
-// A new local byte array holding `bytes`; null when it cannot be made.
-jbyteArray vectorToJbyteArray(JNIEnv* env, const std::vector<uint8_t>& bytes);
+// A new local byte array holding the `size` bytes at `data`; null when it
+// cannot be made.
+jbyteArray bytesToJbyteArray(JNIEnv* env, const uint8_t* data, size_t size);
 
 // Clears a pending Java exception; when there was one, logs it (priority
 // error, the throwable's toString) with `context` and returns true.

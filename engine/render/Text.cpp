@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/render/ContentPath.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -39,13 +39,6 @@ const char* const kGenericFallbacks[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-bool fileExists(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
 
 // FreeType state for the process (one thread draws).
 struct FreeType {
@@ -238,14 +231,14 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 }  // namespace
 
 std::string resolveFontPath(const std::string& fontName) {
-    std::string path = resolveContentPath(fontName);
+    std::string path = FileUtils::fullPathForFilename(fontName);
     if (!path.empty()) return path;
     FreeType& ft = FreeType::get();
     for (const FontAlias& a : kAliases) {
-        if (fontName == a.name && fileExists(a.path)) return a.path;
+        if (fontName == a.name && FileUtils::exists(a.path)) return a.path;
     }
     for (const char* p : kGenericFallbacks) {
-        if (fileExists(p)) {
+        if (FileUtils::exists(p)) {
             if (ft.reportedFallbacks.insert(fontName).second) {
                 logMessage(LogPriority::Warning, kTag, "text: font \"%s\" not found, using %s", fontName.c_str(), p);
             }
@@ -265,7 +258,7 @@ Image* renderTextImage(const std::string& text, const FontDefinition& font) {
     FT_Face face = path.empty() ? nullptr : ft.face(path);
     if (!face) {
         for (const char* p : kGenericFallbacks) {
-            if ((face = fileExists(p) ? ft.face(p) : nullptr)) break;
+            if ((face = FileUtils::exists(p) ? ft.face(p) : nullptr)) break;
         }
     }
     if (!face) {

@@ -1,7 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/render/ContentPath.h"
 
 namespace eng {
 
@@ -138,7 +138,7 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second.get();
-    std::string path = resolveContentPath(name);
+    std::string path = FileUtils::fullPathForFilename(name);
     if (path.empty()) {
         logMessage(LogPriority::Error, kTag, "texture cache: no content file \"%s\"", name.c_str());
         return nullptr;

@@ -33,6 +33,18 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
     return out;
 }
 
+// Sequence or Spawn of a list: pairs nested from the left, a list of one
+// paired with an action that does nothing, an empty list two of those.
+template <class Pair>
+Pair* chain(const std::vector<FiniteTimeAction*>& list, const char* who) {
+    std::vector<FiniteTimeAction*> actions = withoutNulls(list, who);
+    if (actions.empty()) return createWith<Pair>(NoAction::create(), NoAction::create());
+    if (actions.size() == 1) return createWith<Pair>(actions[0], NoAction::create());
+    FiniteTimeAction* acc = actions[0];
+    for (size_t i = 1; i < actions.size(); ++i) acc = createWith<Pair>(acc, actions[i]);
+    return static_cast<Pair*>(acc);
+}
+
 std::vector<FiniteTimeAction*> fromArray(const Array* actions, const char* who) {
     std::vector<FiniteTimeAction*> out;
     if (!actions) return out;
@@ -172,15 +184,9 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v)))));
 }
 
-FadeIn* FadeIn::create(float duration) {
-    FadeIn* a = createWith<FadeIn>(duration, uint8_t(255));
-    return a;
-}
+FadeIn* FadeIn::create(float duration) { return createWith<FadeIn>(duration, uint8_t(255)); }
 
-FadeOut* FadeOut::create(float duration) {
-    FadeOut* a = createWith<FadeOut>(duration, uint8_t(0));
-    return a;
-}
+FadeOut* FadeOut::create(float duration) { return createWith<FadeOut>(duration, uint8_t(0)); }
 
 DelayTime* DelayTime::create(float duration) { return createWith<DelayTime>(duration); }
 
@@ -220,14 +226,7 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
     return createWith<Sequence>(first, second);
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& list) {
-    std::vector<FiniteTimeAction*> actions = withoutNulls(list, "Sequence");
-    if (actions.empty()) return createWith<Sequence>(NoAction::create(), NoAction::create());
-    if (actions.size() == 1) return createWith<Sequence>(actions[0], NoAction::create());
-    FiniteTimeAction* acc = actions[0];
-    for (size_t i = 1; i < actions.size(); ++i) acc = createWith<Sequence>(acc, actions[i]);
-    return static_cast<Sequence*>(acc);
-}
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& list) { return chain<Sequence>(list, "Sequence"); }
 
 Sequence* Sequence::createWithArray(const Array* actions) { return create(fromArray(actions, "Sequence")); }
 
@@ -290,14 +289,7 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
     return create(std::vector<FiniteTimeAction*>{first, second});
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& list) {
-    std::vector<FiniteTimeAction*> actions = withoutNulls(list, "Spawn");
-    if (actions.empty()) return createWith<Spawn>(NoAction::create(), NoAction::create());
-    if (actions.size() == 1) return createWith<Spawn>(actions[0], NoAction::create());
-    FiniteTimeAction* acc = actions[0];
-    for (size_t i = 1; i < actions.size(); ++i) acc = createWith<Spawn>(acc, actions[i]);
-    return static_cast<Spawn*>(acc);
-}
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& list) { return chain<Spawn>(list, "Spawn"); }
 
 Spawn* Spawn::createWithArray(const Array* actions) { return create(fromArray(actions, "Spawn")); }
 

@@ -67,6 +67,13 @@ public:
     virtual void addChild(Node* child, int zOrder, int tag);
     // The first child (in drawing order) with the tag; null for none or kTagNone.
     Node* getChildByTag(int tag) const;
+    // The first child (in drawing order) that is a T; null for none.
+    template <class T>
+    T* getChildOfType() const {
+        for (Node* child : children_)
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }

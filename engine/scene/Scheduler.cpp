@@ -198,10 +198,8 @@ void Scheduler::update(float dt) {
                 }
             }
             dropRecordIfEmpty(target);
-            fire(target, t->callback, passed);
-        } else {
-            fire(target, t->callback, passed);
         }
+        fire(target, t->callback, passed);
     }
 
     if (outer) {

@@ -5,6 +5,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "generic/app/QVDirector.h"
+#include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
 #include "generic/gui/QVGenGuiBoard.h"
@@ -44,14 +45,13 @@ void GenericApplication::applicationWillEnterForeground() { QVPuzzleSession::ent
 eng::Scene* GenericApplication::getGuiBoardScene() { return boardScene_.get(); }
 
 bool GenericApplication::loadPuzzle(const std::string& puzzleId) {
-    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
-        for (eng::Node* child : running->getChildren())
-            if (auto* board = dynamic_cast<QVGenGuiBoard*>(child)) {
-                board->removeAllObservers();
-                break;
-            }
-    }
-    return QVPuzzleSession::loadPuzzleWithId(puzzleId) != nullptr;
+    // An id that names no directory loads nothing: the open puzzle and its
+    // board stay, so the board must keep hearing the model.
+    eng::Dictionary* params = QVPuzzleSession::createLoadParameters(puzzleId);
+    if (!params) return false;
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene())
+        if (auto* board = running->getChildOfType<QVGenGuiBoard>()) board->removeAllObservers();
+    return QVGenPuzzle::loadPuzzle(params) != nullptr;
 }
 
 void GenericApplication::pauseDirector() { director()->pauseDirector(); }

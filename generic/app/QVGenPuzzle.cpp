@@ -96,7 +96,7 @@ void QVGenPuzzle::setPlayTimePaused(bool paused) {
 }
 
 void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
-    // 1-3: the puzzle file.
+    // The puzzle file.
     puzzleDoc_.reset();
     saveDoc_.reset();
     const std::string cafPath = stringParam(parameters, PUZZLE_PARAM_CAF_XML);
@@ -106,12 +106,12 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
         QV_LOGE("QVGenPuzzle::injectParams -> CAF file %s load error. %s", cafPath.c_str(), cafResult.description());
     puzzleRead_ = false;
 
-    // 4-5: the save file; a save that is missing or does not parse is no
+    // The save file; a save that is missing or does not parse is no
     // progress, without a message.
     savePath_ = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_SAVE_XML) : nullptr;
     if (savePath_ && eng::FileUtils::exists(savePath_->getString())) parseFile(savePath_->getString(), saveDoc_);
 
-    // 6: the save must belong to this puzzle. A puzzle without a serial
+    // The save must belong to this puzzle. A puzzle without a serial
     // number owns no save.
     pugi::xml_node saveRoot = saveDoc_.document_element();
     if (saveRoot) {
@@ -123,18 +123,18 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
         }
     }
 
-    // 7-8: identity of the puzzle.
+    // Identity of the puzzle.
     auto* caf = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_CAF_ID) : nullptr;
     cafId_ = caf ? caf : eng::String::create("caf.xml");
-    family_ = variant_ = model_ = serialNumber_ = nullptr;
     pugi::xml_node header = puzzleDoc_.document_element().child("header");
     pugi::xml_node code = header.child("code");
     family_ = newStringOrNone(code.attribute("family"));
     variant_ = newStringOrNone(code.attribute("variant"));
     model_ = newStringOrNone(code.attribute("model"));
-    if (pugi::xml_node serial = header.child("serialNumber")) serialNumber_ = eng::String::create(serial.text().get());
+    pugi::xml_node serial = header.child("serialNumber");
+    serialNumber_ = serial ? eng::String::create(serial.text().get()) : nullptr;
 
-    // 9-11: the format objects.
+    // The format objects.
     QVGenPuzzleFactory* factory = QVGenPuzzleFactory::getSharedFactory();
     if (!factory) {
         QV_LOGE("QVGenPuzzle::injectParams: no puzzle factory installed");
@@ -153,10 +153,17 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
             if (!saveType_->fromXML(saveDoc_.document_element(), &error))
                 QV_LOGW("Puzzle Save XML parse failed: %s", error ? error->getCString() : "");
             accumulatedPlayTime_ = static_cast<int64_t>(saveType_->getTotal());
+            // A negative total can only come from a damaged or edited file;
+            // a clock that starts below zero would show the player nonsense.
+            if (accumulatedPlayTime_ < 0) {
+                QV_LOGW("QVGenPuzzle::injectParams: negative play time %lld read as 0",
+                        static_cast<long long>(accumulatedPlayTime_));
+                accumulatedPlayTime_ = 0;
+            }
         }
     }
 
-    // 12-15: clock, board, observers.
+    // Clock, board, observers.
     intervalStart_ = now();
     board_ = factory->createModelBoard();
     if (board_) board_->init(puzzleType_->getData(), saveType_);

@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/platform/NotificationCenter.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Layer.h"
+#include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppNotifications.h"
 #include "generic/app/QVGenPuzzle.h"
 
 #include "generic/format/QVGenFormatColor.h"
 #include "generic/format/QVGenFormatPalette.h"
+#include "generic/gui/QVGenGuiBoard.h"
 #include "mosaro/QVMosFormatData.h"
+#include "mosaro/QVMosGuiBoard.h"
 #include "mosaro/QVMosModelBoard.h"
 
 namespace qvhost {
@@ -29,6 +34,17 @@ QVGenModelBoard* guardedBoard() {
 }
 
 QVMosModelBoard* guardedGameBoard() { return dynamic_cast<QVMosModelBoard*>(guardedBoard()); }
+
+// The board layer the board-layer entries act on when the guard holds: the
+// first child of the application's board scene that is a T. Null without an
+// application, a board scene or such a child.
+template <class T>
+T* guardedBoardLayer() {
+    if (!guard()) return nullptr;
+    auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance());
+    eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
+    return scene ? scene->getChildOfType<T>() : nullptr;
+}
 
 }  // namespace
 
@@ -112,18 +128,37 @@ void nativeSetCurColor(int32_t colour) {
     if (QVMosModelBoard* b = guardedGameBoard()) b->setCurColor(colour);
 }
 
-// The entries of the board layer. The board layer is found among the
-// children of the application's board scene; until the board layer exists
-// there is none to find, and these give the values for "no board layer".
-void nativeSetBottomInset(int32_t) {}
-int32_t nativeGetBottomInset() { return 0; }
-bool nativeGetPanesFreeze() { return false; }
-void nativeSetPanesFreeze(bool) {}
-int32_t nativeGetRulersState() { return 1; }
-void nativeSetRulersState(int32_t) {}
-bool nativeGetAlternateBarPinned() { return true; }
-void nativeSetAlternateBarPinned(bool) {}
+// The entries of the board layer: the bottom inset is the generic board
+// layer's, the rest the game's board layer's.
+void nativeSetBottomInset(int32_t inset) {
+    if (QVGenGuiBoard* layer = guardedBoardLayer<QVGenGuiBoard>()) layer->setBottomInset(inset);
+}
+int32_t nativeGetBottomInset() {
+    QVGenGuiBoard* layer = guardedBoardLayer<QVGenGuiBoard>();
+    return layer ? layer->getBottomInset() : 0;
+}
+bool nativeGetPanesFreeze() {
+    QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>();
+    return layer ? layer->getPanesFreeze() : false;
+}
+void nativeSetPanesFreeze(bool freeze) {
+    if (QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>()) layer->setPanesFreeze(freeze);
+}
+int32_t nativeGetRulersState() {
+    QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>();
+    return layer ? layer->getRulersState() : 1;
+}
+void nativeSetRulersState(int32_t state) {
+    if (QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>()) layer->setRulersState(state);
+}
+bool nativeGetAlternateBarPinned() {
+    QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>();
+    return layer ? layer->getAlternateBarPinned() : true;
+}
+void nativeSetAlternateBarPinned(bool pinned) {
+    if (QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>()) layer->setAlternateBarPinned(pinned);
+}
 
-bool isRuntimeArch64() { return sizeof(void*) == 8; }
+bool isRuntimeArch64() { return true; }
 
 }  // namespace qvhost

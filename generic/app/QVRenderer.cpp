@@ -28,14 +28,6 @@ bool validSize(int32_t width, int32_t height, const char* entry) {
     return false;
 }
 
-template <class T>
-T* firstChildOf(eng::Scene* scene) {
-    if (!scene) return nullptr;
-    for (eng::Node* child : scene->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
-
 // The scenes whose backdrop and board follow the window: the running one,
 // and those of the application that are not running yet (a scene pushed
 // since the last frame, the root scene under the board).
@@ -107,8 +99,9 @@ void onRendererRotate(int32_t width, int32_t height) {
     director->setFrameSize(size);
     director->setDesignResolutionSize(size, eng::ResolutionPolicy::ShowAll);
     for (eng::Scene* scene : scenesToResize()) {
-        if (auto* backdrop = firstChildOf<eng::LayerColor>(scene)) backdrop->changeWidthAndHeight(size.width, size.height);
-        if (auto* board = firstChildOf<QVGenGuiBoard>(scene)) board->rotateBoardToOrientation();
+        if (auto* backdrop = scene->getChildOfType<eng::LayerColor>())
+            backdrop->changeWidthAndHeight(size.width, size.height);
+        if (auto* board = scene->getChildOfType<QVGenGuiBoard>()) board->rotateBoardToOrientation();
     }
 }
 

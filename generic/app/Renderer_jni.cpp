@@ -4,9 +4,6 @@
 // player's touches.
 #include <jni.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHost.h"
@@ -30,8 +27,7 @@ RENDERER_ENTRY(void, nativeRender)(JNIEnv*, jclass) { QVRenderer::drawFrame(); }
 RENDERER_ENTRY(jbyteArray, nativeReadFrame)(JNIEnv* env, jclass) {
     eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
     if (!frame) return nullptr;
-    std::vector<uint8_t> bytes(frame->getData(), frame->getData() + frame->getDataLength());
-    return eng::vectorToJbyteArray(env, bytes);
+    return eng::bytesToJbyteArray(env, frame->getData(), frame->getDataLength());
 }
 
 RENDERER_ENTRY(jint, nativeGetFrameWidth)(JNIEnv*, jclass) {

@@ -1,10 +1,10 @@
 // Test-only exports of com.vevadezuvozez.generic.ShellSelfTest: a player's
-// move on the open board (what the driver's `set` does), and a circle texture
-// built by the core from the host's bitmap, handed back as its pixels.
+// move on the open board (what the driver's `set` does), a circle texture
+// built by the core from the host's bitmap, handed back as its pixels, and
+// the sizes of all six shape textures.
 #include <jni.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/platform/JniHost.h"
@@ -42,6 +42,28 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_com_vevadezuvozez_generic_ShellSelf
                                                                  stroke);
     eng::Image* image = texture ? texture->getRegisteredImage() : nullptr;
     if (!image) return nullptr;
-    std::vector<uint8_t> bytes(image->getData(), image->getData() + image->getDataLength());
-    return eng::vectorToJbyteArray(env, bytes);
+    return eng::bytesToJbyteArray(env, image->getData(), image->getDataLength());
+}
+
+// The pixel widths of the six shape textures (circle, gradient circle,
+// rounded rectangle, X, star, line) of `width` x `height`, in that order;
+// 0 for a shape the host did not draw.
+extern "C" JNIEXPORT jintArray JNICALL Java_com_vevadezuvozez_generic_ShellSelfTest_shapeWidths(JNIEnv* env, jclass,
+                                                                                             jint width,
+                                                                                             jint height) {
+    float w = float(width), h = float(height);
+    eng::Color4F fill(0, 0.5f, 1, 1), stroke(1, 1, 1, 1);
+    eng::Texture2D* shapes[] = {
+        QVGenGuiUtils::textureCircleInRect(w, h, w / 3, fill, stroke, 1),
+        QVGenGuiUtils::textureCircleGradientInRect(w, h, w / 3, fill, stroke, 1),
+        QVGenGuiUtils::textureRoundedRect(w, h, 3, 3, fill, stroke, 1),
+        QVGenGuiUtils::textureXInRect(w, h, w / 2, fill, 2),
+        QVGenGuiUtils::textureStarInRect(w, h, fill),
+        QVGenGuiUtils::textureLineInRect(eng::Size(w, h), eng::Point(1, 1), eng::Point(w - 1, h - 1), 2, fill),
+    };
+    jint widths[6];
+    for (int i = 0; i < 6; ++i) widths[i] = shapes[i] ? jint(shapes[i]->getPixelsWide()) : 0;
+    jintArray out = env->NewIntArray(6);
+    if (out) env->SetIntArrayRegion(out, 0, 6, widths);
+    return out;
 }

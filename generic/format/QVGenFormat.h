@@ -24,8 +24,8 @@
 // - MAX_MARK_TOKENS = 2 * MAX_ROWS * MAX_COLUMNS: one marker per cell, two
 //   numbers each.
 //
-// Token lists are counted before they are split, so an oversized row or list
-// is refused without making its tokens.
+// A token list long enough to exceed its bound is counted before it is split,
+// so an oversized row or list is refused without making its tokens.
 #pragma once
 
 #include <cstddef>
@@ -55,12 +55,13 @@ public:
 
     // The pieces of `text` between single spaces, empty pieces dropped, as
     // string objects: the same pieces as
-    // QVAppUtils::stringComponentsSeparatedByString(text, " "). A short
-    // token that repeats within the text is one shared string object,
-    // retained once per place; string objects are never changed after they
-    // are made, so sharing is invisible to readers, and a grid of a few
-    // distinct colour ids costs one pointer per cell instead of one object.
-    // `expected` is the number of tokens, used to size the array.
-    // Autoreleased.
-    static eng::Array* splitTokens(const char* text, size_t expected);
+    // QVAppUtils::stringComponentsSeparatedByString(text, " "). Equal tokens
+    // may be one shared string object, retained once per place: the decimal
+    // numbers -1024..1023 in their canonical form are one object each for
+    // the whole process, and another short token that repeats within the
+    // text is one object. String objects are never changed after they are
+    // made, so sharing is invisible to readers, and a grid of colour ids
+    // costs one pointer per cell instead of one object. None when the text
+    // holds more than `limit` tokens (then no token is made). Autoreleased.
+    static eng::Array* splitTokens(const char* text, size_t limit);
 };

@@ -29,10 +29,9 @@ bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
     if (pugi::xml_attribute y = node.attribute("y")) y_ = y.as_int();
     pugi::xml_text text = node.text();
     if (!text) return QVGenFormat::missing(error, __FILE__, "text()");
-    const char* value = text.get();
-    size_t count = QVGenFormat::countTokens(value, QVGenFormat::MAX_COLUMNS);
-    if (count > static_cast<size_t>(QVGenFormat::MAX_COLUMNS)) return QVGenFormat::outOfRange(error, __FILE__, "text()");
-    cells_ = QVGenFormat::splitTokens(value, count);
+    eng::Array* cells = QVGenFormat::splitTokens(text.get(), QVGenFormat::MAX_COLUMNS);
+    if (!cells) return QVGenFormat::outOfRange(error, __FILE__, "text()");
+    cells_ = cells;
     return true;
 }
 

@@ -83,24 +83,31 @@ bool HostBitmapRenderer::draw(const char* name, const char* signature, const eng
     return called;
 }
 
-bool HostBitmapRenderer::getBitmapFromJavaCircle(float radius, int32_t width, int32_t height,
-                                                 const eng::Color4F& fill, const eng::Color4F& stroke,
-                                                 float strokeWidth) {
+namespace {
+// The arguments both circle methods take: radius, width, height, fill and
+// stroke (alpha first), stroke width.
+eng::HostArgs circleArgs(float radius, int32_t width, int32_t height, const eng::Color4F& fill,
+                         const eng::Color4F& stroke, float strokeWidth) {
     eng::HostArgs args{HostValue::ofFloat(radius), HostValue::ofInt(width), HostValue::ofInt(height)};
     pushColor(args, fill);
     pushColor(args, stroke);
     args.push_back(HostValue::ofFloat(strokeWidth));
-    return draw("createCircleBitmapFillStroke", "(FIIFFFFFFFFF)V", args);
+    return args;
+}
+}  // namespace
+
+bool HostBitmapRenderer::getBitmapFromJavaCircle(float radius, int32_t width, int32_t height,
+                                                 const eng::Color4F& fill, const eng::Color4F& stroke,
+                                                 float strokeWidth) {
+    return draw("createCircleBitmapFillStroke", "(FIIFFFFFFFFF)V",
+                circleArgs(radius, width, height, fill, stroke, strokeWidth));
 }
 
 bool HostBitmapRenderer::getBitmapFromJavaCircleGradient(float radius, int32_t width, int32_t height,
                                                          const eng::Color4F& fill, const eng::Color4F& stroke,
                                                          float strokeWidth) {
-    eng::HostArgs args{HostValue::ofFloat(radius), HostValue::ofInt(width), HostValue::ofInt(height)};
-    pushColor(args, fill);
-    pushColor(args, stroke);
-    args.push_back(HostValue::ofFloat(strokeWidth));
-    return draw("createCircleBitmapGradient", "(FIIFFFFFFFFF)V", args);
+    return draw("createCircleBitmapGradient", "(FIIFFFFFFFFF)V",
+                circleArgs(radius, width, height, fill, stroke, strokeWidth));
 }
 
 bool HostBitmapRenderer::getBitmapFromJavaRoundedRect(float cornerX, float cornerY, int32_t width, int32_t height,

@@ -18,9 +18,7 @@ eng::Point QVGenGuiCursor::calculatePosition(const eng::Point& position) const {
     eng::Node* parent = getParent();
     if (!parent || !getIsBounded()) return position;
     eng::Size win = eng::Director::getInstance()->getWinSize();
-    float o = getBoundingOffset();
-    eng::Rect window = o != 0 ? eng::Rect(o, o, win.width - 2 * o, win.height - 2 * o)
-                              : eng::Rect(0, 0, win.width, win.height);
+    eng::Rect window = rectInset(eng::Rect(0, 0, win.width, win.height), getBoundingOffset(), getBoundingOffset());
     eng::Point inWindow = parent->convertToWorldSpace(position);
     eng::Point bounded = QVGenGuiUtils::boundPoint(inWindow, window);
     // A position that needs no correction is kept exactly as given, without

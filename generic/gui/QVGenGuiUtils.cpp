@@ -86,23 +86,13 @@ bool QVGenGuiUtils::hitTestNodeWithWorldPos(const eng::Node* node, const eng::Po
     return marginX <= p.x && p.x <= size.width - marginX && marginY <= p.y && p.y <= size.height - marginY;
 }
 
-eng::Rect rectStandardize(const eng::Rect& rect) {
-    float x0 = std::min(rect.getMinX(), rect.getMaxX()), x1 = std::max(rect.getMinX(), rect.getMaxX());
-    float y0 = std::min(rect.getMinY(), rect.getMaxY()), y1 = std::max(rect.getMinY(), rect.getMaxY());
-    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
-}
+eng::Rect rectStandardize(const eng::Rect& rect) { return rect.standardized(); }
 
 eng::Rect rectInset(const eng::Rect& rect, float dx, float dy) {
     return eng::Rect(rect.origin.x + dx, rect.origin.y + dy, rect.size.width - 2 * dx, rect.size.height - 2 * dy);
 }
 
-eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b) {
-    if (!a.intersectsRect(b)) return eng::Rect();
-    eng::Rect r = rectStandardize(a), o = rectStandardize(b);
-    float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
-    float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
-    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
-}
+eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b) { return a.intersection(b); }
 
 void drawLines(eng::Renderer* renderer, const eng::Point* points, unsigned count, const eng::Color4F& color) {
     if (!renderer || !points || count < 2) return;

@@ -89,7 +89,8 @@ public:
                                              float lineWidth, const eng::Color4F& color);
 };
 
-// Rectangle arithmetic on the engine's rectangles.
+// Rectangle arithmetic on the engine's rectangles (the engine's own
+// standardized() and intersection() under the names the board code uses).
 // Origin at the smaller corner, width and height not negative.
 eng::Rect rectStandardize(const eng::Rect& rect);
 // Origin moved by (dx, dy), width reduced by 2 dx and height by 2 dy (may go

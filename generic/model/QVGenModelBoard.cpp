@@ -88,23 +88,24 @@ bool QVGenModelBoard::getIsCellFilled(int32_t index) {
     return v != nullValue() && v != emptyValue();
 }
 
+bool QVGenModelBoard::isCellError(int32_t index) {
+    int32_t v = getCellCurrent(index);
+    return v != getCellSolution(index) && v != nullValue() && v != emptyValue();
+}
+
 eng::Array* QVGenModelBoard::getErrorCells() {
     eng::Array* cells = eng::Array::create();
     int32_t n = getCellsCount();
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t v = getCellCurrent(i);
-        if (v != getCellSolution(i) && v != nullValue() && v != emptyValue()) cells->addObject(eng::Integer::create(i));
-    }
+    for (int32_t i = 0; i < n; ++i)
+        if (isCellError(i)) cells->addObject(eng::Integer::create(i));
     return cells;
 }
 
 int32_t QVGenModelBoard::getErrorsInPuzzle() {
     int32_t errors = 0;
     int32_t n = getCellsCount();
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t v = getCellCurrent(i);
-        if (v != getCellSolution(i) && v != nullValue() && v != emptyValue()) ++errors;
-    }
+    for (int32_t i = 0; i < n; ++i)
+        if (isCellError(i)) ++errors;
     return errors;
 }
 
@@ -319,7 +320,13 @@ void QVGenModelBoard::endHistoryGroup() {
         }
         if (groupDepth_ > 0) {
             --groupDepth_;
-            if (groupDepth_ == 0) dispatchEvent(NOTIFY_GROUP_END);
+            if (groupDepth_ == 0) {
+                // The solved check runs before the closing is posted, so that
+                // its observers (the host's undo availability) see the history
+                // a solving group leaves: empty. It runs again below.
+                updatePuzzleSolved();
+                dispatchEvent(NOTIFY_GROUP_END);
+            }
         }
     } else {
         groupDepth_ = 0;

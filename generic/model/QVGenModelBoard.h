@@ -170,6 +170,9 @@ protected:
         return index >= 0 && current_ && static_cast<size_t>(index) < current_->count();
     }
     int32_t intOf(eng::Ref* object);
+    // A value is set that is neither the null nor the empty value and differs
+    // from the solution.
+    bool isCellError(int32_t index);
 
     QVOwnedRef<QVGenFormatData> data_;
     QVOwnedRef<QVGenFormatSave> save_;

@@ -24,8 +24,20 @@ eng::String* QVGenModelPosition::mapKey(int32_t row, int32_t col) {
 
 eng::String* QVGenModelPosition::mapKey() const { return QVGenModelUtils::generateMapKey(row_, col_); }
 
+namespace {
+int32_t wrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+}  // namespace
+
 QVGenModelPosition* QVGenModelPosition::offset(int32_t dRow, int32_t dCol) const {
-    return create(row_ + dRow, col_ + dCol);
+    return create(wrappingAdd(row_, dRow), wrappingAdd(col_, dCol));
+}
+
+void QVGenModelPosition::add(int32_t dRow, int32_t dCol) {
+    if (isShared()) return;
+    row_ = wrappingAdd(row_, dRow);
+    col_ = wrappingAdd(col_, dCol);
 }
 
 bool QVGenModelPosition::isEqual(const eng::Ref* other) const {

@@ -28,10 +28,16 @@ public:
         return true;
     }
 
+    // The setters and add() leave the shared null position unchanged: every
+    // caller that is handed it must keep seeing (INT32_MIN, INT32_MIN).
     virtual int32_t getRow() const { return row_; }
-    virtual void setRow(int32_t row) { row_ = row; }
+    virtual void setRow(int32_t row) {
+        if (!isShared()) row_ = row;
+    }
     virtual int32_t getCol() const { return col_; }
-    virtual void setCol(int32_t col) { col_ = col; }
+    virtual void setCol(int32_t col) {
+        if (!isShared()) col_ = col;
+    }
     // "%d,%d" of row and col, autoreleased.
     virtual eng::String* mapKey() const;
 
@@ -42,17 +48,17 @@ public:
     bool isNull() const { return row_ == kNullCoordinate && col_ == kNullCoordinate; }
 
     // A new position moved by the deltas (autoreleased); this one is unchanged.
+    // Both move with 32-bit wrap-around, so the null position can be offset.
     QVGenModelPosition* offset(int32_t dRow, int32_t dCol) const;
     // Moves this position by the deltas.
-    void add(int32_t dRow, int32_t dCol) {
-        row_ += dRow;
-        col_ += dCol;
-    }
+    void add(int32_t dRow, int32_t dCol);
 
     bool isEqual(const eng::Ref* other) const override;
     eng::Ref* copy() const override;
 
 private:
+    bool isShared() const { return this == nullPosition(); }
+
     int32_t row_ = -1;
     int32_t col_ = -1;
 };

@@ -41,4 +41,22 @@ TEST_F(DelayedCall, RunsAfterItsDelayAndOnlyTaggedCallsCanBeCancelled) {
     target->release();
 }
 
+TEST_F(DelayedCall, StandStillWhileTheDirectorIsPausedAndCancelStopsTheFirstOfATag) {
+    std::vector<int> ran;
+    frame(0);
+    QVAppUtils::performSelector(nullptr, [&] { ran.push_back(1); }, 0.5f, 999);
+    QVAppUtils::performSelector(nullptr, [&] { ran.push_back(2); }, 0.5f, 999);
+    QVAppUtils::cancelPerformSelector(999);  // the first one only
+    frame(0.1);
+    frame(0.3);  // 0.3 s of the 0.5 s gone
+    eng::Director::getInstance()->pause();
+    for (int i = 0; i < 5; ++i) frame(0.2);
+    EXPECT_TRUE(ran.empty());
+    eng::Director::getInstance()->resume();
+    frame(0.1);
+    EXPECT_TRUE(ran.empty());
+    frame(0.15);
+    EXPECT_EQ(ran, std::vector<int>{2});
+}
+
 }  // namespace

@@ -43,4 +43,20 @@ TEST(DriverScripts, PrintWhatTheirExpectedFilesSay) {
     }
 }
 
+// The family names the data directory and tags the log; without --script
+// the commands come from standard input.
+TEST(DriverScripts, FamilyOptionAndStandardInput) {
+    testenv::TempDir root;
+    testenv::writeFile(root.file("s.mos"), "install puzzles/MOSA0001.xml\nopen MOSA0002\nopen MOSA0001\n"
+                                           "set 0 1 1\nbackground\n");
+    std::string out;
+    EXPECT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --family games < '" + root.file("s.mos") + "'",
+                                    &out));
+    EXPECT_NE(std::string::npos, out.find("installed MOSA0001")) << out;
+    EXPECT_NE(std::string::npos, out.find("log E games: File not found " + root.path() +
+                                          "/games/puzzles/MOSA00/MOSA0002/caf.xml"))
+        << out;
+    EXPECT_NE(std::string::npos, testenv::readFile(root.file("games/puzzles/MOSA00/MOSA0001/save.xml")).find("zered:save"));
+}
+
 }  // namespace

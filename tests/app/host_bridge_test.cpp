@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "engine/scene/Layer.h"
+#include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppNotifications.h"
+#include "generic/gui/QVGenGuiBoard.h"
 #include "mosaro/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
 
@@ -105,6 +108,94 @@ TEST_F(Entries, ColoursBeyondTheTenthAreZero) {
     EXPECT_EQ((*colours)[11], 0);
 }
 
+// An application whose board scene the test sets, and board layers that
+// keep what the entries give them.
+struct SceneApp : GenericApplication {
+    bool applicationDidFinishLaunching() override { return true; }
+    void setBoardScene(eng::Scene* scene) { boardScene_ = scene; }
+};
+struct PlainBoard : QVGenGuiBoard {
+    int getCellSize() override { return 32; }
+    bool handleBeginGesture(const eng::Point&) override { return true; }
+    bool handleDragGesture(const eng::Point&) override { return true; }
+    bool handlePressGesture(const eng::Point&) override { return true; }
+    bool handleTapGesture(const eng::Point&) override { return true; }
+    bool handleEndGesture(const eng::Point&) override { return true; }
+};
+struct KeepingGameBoard : QVMosGuiBoard {
+    bool panes = false, pinned = true;
+    int rulers = 1;
+    bool getPanesFreeze() override { return panes; }
+    void setPanesFreeze(bool f) override { panes = f; }
+    int getRulersState() override { return rulers; }
+    void setRulersState(int s) override { rulers = s; }
+    bool getAlternateBarPinned() override { return pinned; }
+    void setAlternateBarPinned(bool p) override { pinned = p; }
+};
+
+TEST_F(Entries, BoardLayerEntriesActOnTheFirstMatchingLayerOfTheBoardScene) {
+    open("0001", 2, 3, kCells, 3);
+    auto expectDefaults = [] {
+        EXPECT_EQ(qvhost::nativeGetBottomInset(), 0);
+        EXPECT_FALSE(qvhost::nativeGetPanesFreeze());
+        EXPECT_EQ(qvhost::nativeGetRulersState(), 1);
+        EXPECT_TRUE(qvhost::nativeGetAlternateBarPinned());
+    };
+    SceneApp app;
+    expectDefaults();  // the guard holds, but there is no board scene
+    eng::Scene* scene = eng::Scene::create();
+    app.setBoardScene(scene);
+    scene->addChild(eng::Layer::create(), -1, -1);
+    expectDefaults();  // no board layer among its children
+
+    // The bottom inset goes to the first generic board layer, the rest to the
+    // first game board layer.
+    auto* plain = eng::createWith<PlainBoard>();
+    auto* game = eng::createWith<KeepingGameBoard>();
+    auto* second = eng::createWith<KeepingGameBoard>();
+    ASSERT_TRUE(plain && game && second);
+    scene->addChild(plain);
+    scene->addChild(game);
+    scene->addChild(second);
+    qvhost::nativeSetBottomInset(40);
+    qvhost::nativeSetPanesFreeze(true);
+    qvhost::nativeSetRulersState(2);
+    qvhost::nativeSetAlternateBarPinned(false);
+    EXPECT_EQ(plain->getBottomInset(), 40);
+    EXPECT_EQ(game->getBottomInset(), 0);
+    EXPECT_TRUE(game->panes);
+    EXPECT_EQ(game->rulers, 2);
+    EXPECT_FALSE(game->pinned);
+    EXPECT_EQ(second->rulers, 1);
+    EXPECT_EQ(qvhost::nativeGetBottomInset(), 40);
+    EXPECT_TRUE(qvhost::nativeGetPanesFreeze());
+    EXPECT_EQ(qvhost::nativeGetRulersState(), 2);
+    EXPECT_FALSE(qvhost::nativeGetAlternateBarPinned());
+
+    qvhost::nativeSetPuzzle("TV0002");  // the guard fails: nothing reaches them
+    expectDefaults();
+    qvhost::nativeSetBottomInset(7);
+    qvhost::nativeSetRulersState(0);
+    EXPECT_EQ(plain->getBottomInset(), 40);
+    EXPECT_EQ(game->rulers, 2);
+
+    // The game's board layer as the shell makes it keeps the bottom inset and
+    // answers the fixed values for the states it does not keep yet.
+    qvhost::nativeSetPuzzle("TV0001");
+    eng::Scene* shellScene = eng::Scene::create();
+    app.setBoardScene(shellScene);
+    shellScene->addChild(QVMosGuiBoard::create());
+    qvhost::nativeSetBottomInset(12);
+    qvhost::nativeSetPanesFreeze(true);
+    qvhost::nativeSetRulersState(0);
+    qvhost::nativeSetAlternateBarPinned(false);
+    EXPECT_EQ(qvhost::nativeGetBottomInset(), 12);
+    EXPECT_FALSE(qvhost::nativeGetPanesFreeze());
+    EXPECT_EQ(qvhost::nativeGetRulersState(), 1);
+    EXPECT_TRUE(qvhost::nativeGetAlternateBarPinned());
+    app.setBoardScene(nullptr);
+}
+
 TEST_F(Notifier, CodesFollowUndoAvailabilityAndResetOnRestartAndSolve) {
     open("0001", 2, 3, kCells, 3);
     QVChangeNotifier* n = QVChangeNotifier::sharedNotifier();
@@ -172,6 +263,19 @@ TEST_F(Notifier, WithoutAPuzzleNothingIsSentAndMissingHostMethodsAreLogged) {
     EXPECT_EQ(log.count(eng::LogPriority::Error, cls + "/onNativePuzzleChanged() not found"), 1u);
     EXPECT_EQ(log.count(eng::LogPriority::Error, cls + "/onNativeAlertCursorTip() not found"), 1u);
     EXPECT_EQ(log.count(eng::LogPriority::Error, cls + "/getNativeDeviceOrientation() not found"), 1u);
+}
+
+TEST_F(Notifier, DeviceOrientationIsTheHostValueCorrectedByTheWindow) {
+    int hostValue = 0;
+    host.registerMethod(QVChangeNotifier::HOST_CLASS, "getNativeDeviceOrientation", "()I",
+                        [&hostValue](const eng::HostArgs&) { return eng::HostValue::ofInt(hostValue); });
+    eng::Director* d = eng::Director::getInstance();
+    d->setFrameSize(eng::Size(1280, 720));
+    d->setDesignResolutionSize(eng::Size(1280, 720), eng::ResolutionPolicy::ShowAll);
+    EXPECT_EQ(getDeviceOrientation(), 1);
+    hostValue = 3;
+    EXPECT_EQ(getDeviceOrientation(), 3);
+    d->reset();
 }
 
 TEST(DeviceOrientation, IsCorrectedByTheWindowShape) {

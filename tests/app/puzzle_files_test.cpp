@@ -22,6 +22,18 @@ using PuzzleFiles = PuzzleFixture;
 
 std::string truncated(const std::string& text) { return text.substr(0, text.size() / 2); }
 
+// True when a line containing `fragment` was logged, and every such line at
+// `priority`.
+bool loggedAt(const eng::LogCapture& log, LogPriority priority, const std::string& fragment) {
+    bool found = false;
+    for (const eng::LogEntry& e : log.entries())
+        if (e.message.find(fragment) != std::string::npos) {
+            if (e.priority != priority) return false;
+            found = true;
+        }
+    return found;
+}
+
 // Entries give their fixed answers: the host never sees a half-loaded puzzle.
 void expectEntryDefaults() {
     EXPECT_FALSE(qvhost::nativeIsSolved());
@@ -58,10 +70,11 @@ TEST_F(PuzzleFiles, DamagedPuzzleFileIsLoggedAndNeverOverwritesTheSave) {
         QVGenPuzzle* p = load();
         EXPECT_EQ(log.count(LogPriority::Error, "File not found " + cafPath()), c.present ? 0u : 1u);
         if (c.parseError) {
-            EXPECT_TRUE(log.contains("QVGenPuzzle::injectParams -> CAF file " + cafPath() + " load error. "));
+            EXPECT_TRUE(
+                loggedAt(log, LogPriority::Error, "QVGenPuzzle::injectParams -> CAF file " + cafPath() + " load error. "));
             EXPECT_TRUE(log.contains(c.parseError));
         }
-        EXPECT_TRUE(log.contains("Puzzle CAF XML parse failed: "));
+        EXPECT_TRUE(loggedAt(log, LogPriority::Warning, "Puzzle CAF XML parse failed: "));
         EXPECT_EQ(p->getPuzzleId()->getString(), "");
         expectEntryDefaults();
         // Going to the background must not replace the player's progress
@@ -90,7 +103,7 @@ TEST_F(PuzzleFiles, DamagedSaveFileOpensWithoutProgress) {
         testenv::writeFile(savePath(), c.text);
         eng::LogCapture log;
         QVGenPuzzle* p = load();
-        EXPECT_EQ(log.contains("Puzzle Save XML parse failed: "), c.warned);
+        EXPECT_EQ(loggedAt(log, LogPriority::Warning, "Puzzle Save XML parse failed: "), c.warned);
         EXPECT_FALSE(log.contains("CAF"));
         EXPECT_EQ(p->getPlayTime(), c.warned ? 12 : 0);
         EXPECT_EQ(p->getPuzzleId()->getString(), "MOSA0007");

@@ -58,6 +58,17 @@ TEST_F(Puzzle, SolvedSaveOpensPausedWithItsTotal) {
     EXPECT_EQ(p->getPlayTime(), 95);
 }
 
+TEST_F(Puzzle, NegativeSavedTotalStartsTheClockAtZero) {
+    testenv::writeFile(cafPath(), puzzleXml());
+    testenv::writeFile(savePath(), saveXml("serial=\"0007\"", -50, false));
+    eng::LogCapture log;
+    QVGenPuzzle* p = load();
+    EXPECT_TRUE(log.contains("negative play time -50 read as 0"));
+    EXPECT_EQ(p->getPlayTime(), 0);
+    clock->advance(7);
+    EXPECT_EQ(p->getPlayTime(), 7);
+}
+
 TEST_F(Puzzle, PausingAddsTheIntervalOnceAndASecondPauseIsIgnored) {
     testenv::writeFile(cafPath(), puzzleXml());
     testenv::writeFile(savePath(), saveXml("serial=\"0007\"", 100, false));

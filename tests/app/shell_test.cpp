@@ -41,9 +41,18 @@ struct ShellTest : apptest::RealPuzzleFixture {
         QVGenPuzzleFactory::setSharedFactory(nullptr);
         mosaro_driver::registerHostBitmaps(host);
         auto* nc = eng::NotificationCenter::getInstance();
-        nc->addObserver(&watcher, [this](eng::Ref*) { ++reloads; }, NOTIFY_SYSTEM_PUZZLE_RELOADING);
+        nc->addObserver(
+            &watcher,
+            [this](eng::Ref*) {
+                ++reloads;
+                events.push_back("reload " + frameSize());
+            },
+            NOTIFY_SYSTEM_PUZZLE_RELOADING);
         nc->addObserver(&watcher, [this](eng::Ref* p) { closings.push_back(p); }, NOTIFY_SYSTEM_APP_CLOSING);
-        foregroundListener = eng::addComeToForegroundListener([this] { ++foregrounds; });
+        foregroundListener = eng::addComeToForegroundListener([this] {
+            ++foregrounds;
+            events.push_back("foreground " + frameSize());
+        });
     }
     void TearDown() override {
         eng::removeComeToForegroundListener(foregroundListener);
@@ -84,6 +93,10 @@ struct ShellTest : apptest::RealPuzzleFixture {
             if (auto* c = dynamic_cast<eng::LayerColor*>(n)) return c;
         return nullptr;
     }
+    static std::string frameSize() {
+        eng::Size s = Director::getInstance()->getFrameSize();
+        return std::to_string(int(s.width)) + "x" + std::to_string(int(s.height));
+    }
     std::string openId() {
         QVGenPuzzle* p = QVGenPuzzle::mainPuzzle();
         return p ? p->getPuzzleId()->getString() : "none";
@@ -93,6 +106,7 @@ struct ShellTest : apptest::RealPuzzleFixture {
     int reloads = 0;
     int foregrounds = 0;
     int foregroundListener = 0;
+    std::vector<std::string> events;  // foreground events and reload posts, with the frame size then
     std::vector<eng::RefPtr<eng::Ref>> closings;
 };
 
@@ -163,9 +177,14 @@ TEST_F(ShellTest, SurfaceBackWithTheSameIdReloadsGraphicsButNotThePuzzle) {
     ASSERT_TRUE(circle);
     ASSERT_TRUE(circle->isResident());
     codes.clear();
+    bool residentAtReload = false;
+    eng::Ref probe;
+    eng::NotificationCenter::getInstance()->addObserver(
+        &probe, [&](eng::Ref*) { residentAtReload = circle->isResident(); }, NOTIFY_SYSTEM_PUZZLE_RELOADING);
 
     start();  // the host made its surface again (same size)
-    EXPECT_TRUE(circle->isResident()) << "textures are rebuilt in the new context";
+    eng::NotificationCenter::getInstance()->removeAllObservers(&probe);
+    EXPECT_TRUE(residentAtReload) << "textures are rebuilt before the board rebuilds itself";
     EXPECT_EQ(1, reloads);
     EXPECT_EQ(1, foregrounds);
     EXPECT_EQ(puzzle, QVGenPuzzle::mainPuzzle());
@@ -223,11 +242,19 @@ TEST_F(ShellTest, AnIdThatNamesNoDirectoryKeepsTheOpenPuzzleAndItsBoard) {
     start();
     frame();
     eng::Scene* scene = boardScene();
+    QVGenGuiBoard* board = boardLayer(scene);
     eng::LogCapture log;
+    codes.clear();
     qvhost::nativeSetPuzzle("../elsewhere");
     start();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(0, codes.back()) << "the renderer start is reported all the same";
     EXPECT_EQ(id, openId());
     EXPECT_EQ(scene, boardScene());
+    // The kept board still hears the model and still writes its files.
+    auto* nc = eng::NotificationCenter::getInstance();
+    EXPECT_TRUE(nc->hasObserver(board, NOTIFY_CELL_CHANGED));
+    EXPECT_TRUE(nc->hasObserver(board, NOTIFY_SYSTEM_APP_CLOSING));
     EXPECT_EQ(2u, Director::getInstance()->getSceneCount());
     frame();
     EXPECT_EQ(scene, Director::getInstance()->getRunningScene());
@@ -265,8 +292,12 @@ TEST_F(ShellTest, RotationWithTheSameSizeDoesNothingAndWithANewOneResizes) {
     start(320, 480);
     EXPECT_EQ(eng::Size(320, 480), backdrop(scene)->getContentSize());
     board->setScale(0.5f);
+    events.clear();
     start(480, 320);
     EXPECT_FLOAT_EQ(std::min(board->getInitialZoom(), board->getMaxZoom()), board->getScale());
+    // The come-to-foreground event comes first; the board is told to rebuild
+    // once the window has its new size.
+    EXPECT_EQ((std::vector<std::string>{"foreground 320x480", "reload 480x320"}), events);
 }
 
 TEST_F(ShellTest, BackgroundWithNoPuzzlePostsClosingAndNothingElse) {

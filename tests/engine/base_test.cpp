@@ -90,6 +90,26 @@ TEST(ArrayTest, RetainsMembersAndEditsInPlace) {
     EXPECT_EQ(Tracked::alive, 0);
 }
 
+TEST(ArrayTest, AddObjectsAppendsInOrderAndSkipsNull) {
+    eng::RefPtr<eng::Array> a = eng::adoptRef(new eng::Array());
+    auto* x = new Tracked();
+    auto* y = new Tracked();
+    a->addObject(y);
+    eng::Ref* batch[] = {x, x, y};
+    a->addObjects(batch, 3);
+    eng::Ref* withNull[] = {nullptr, y, nullptr};
+    a->addObjects(withNull, 3);
+    a->addObjects(nullptr, 0);
+    ASSERT_EQ(a->count(), 5u);
+    EXPECT_EQ(a->data(), (std::vector<eng::Ref*>{y, x, x, y, y}));
+    EXPECT_EQ(x->getReferenceCount(), 3u);
+    EXPECT_EQ(y->getReferenceCount(), 4u);
+    x->release();
+    y->release();
+    a.reset();
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
 TEST(ArrayTest, EqualityIsMemberwise) {
     eng::Array* a = eng::Array::create();
     eng::Array* b = eng::Array::create();

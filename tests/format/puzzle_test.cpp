@@ -1,4 +1,5 @@
 // Reading the puzzle file: header, version, code, difficulty, data section.
+#include <iterator>
 #include <random>
 
 #include "FormatTestUtil.h"
@@ -311,6 +312,12 @@ TEST_F(PuzzleTest, RowRead) {
 // The cell splitter gives the same pieces as the application's token split,
 // whatever the mix of short repeated tokens, long ones and spaces; repeated
 // short tokens share one object.
+// Texts at the edges of the shared number objects: only the canonical
+// decimal texts of -1024..1023 are shared, every other text stays as written.
+const char* const kNumberLike[] = {"0",     "-0",    "00",   "01",   "-01", "1023", "1024", "-1024", "-1025",
+                                   "10000", "-",     "--1",  "1-",   "0x",  "9a",   "-9",   "999",   "+1",
+                                   "2147483648", "-2147483649", "1\t2", "\xC3\xA9"};
+
 TEST_F(PuzzleTest, CellSplitMatchesTheTokenSplit) {
     std::mt19937 rng(99);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -318,13 +325,15 @@ TEST_F(PuzzleTest, CellSplitMatchesTheTokenSplit) {
         std::string text;
         int distinct = pick(1, 120);  // beyond what the sharing table holds, sometimes
         for (int n = pick(0, 400); n > 0; --n) {
-            int kind = pick(0, 9);
+            int kind = pick(0, 10);
             if (kind < 3)
                 text += std::string(static_cast<size_t>(pick(1, 3)), ' ');
             else if (kind < 8)
                 text += std::to_string(pick(-1, distinct));
-            else
+            else if (kind < 10)
                 text += std::string(static_cast<size_t>(pick(6, 9)), static_cast<char>('a' + pick(0, 2)));
+            else
+                text += kNumberLike[static_cast<size_t>(pick(0, int(std::size(kNumberLike)) - 1))];
         }
         SCOPED_TRACE(text);
         eng::Array* split = QVGenFormat::splitTokens(text.c_str(), QVGenFormat::countTokens(text.c_str(), 100000));
@@ -334,6 +343,16 @@ TEST_F(PuzzleTest, CellSplitMatchesTheTokenSplit) {
     eng::Array* cells = QVGenFormat::splitTokens("3 3 12345678 12345678", 4);
     EXPECT_EQ(cells->objectAtIndex(0), cells->objectAtIndex(1));
     EXPECT_NE(cells->objectAtIndex(2), cells->objectAtIndex(3));
+    // Numbers are shared across texts too; short other tokens only within one.
+    eng::Array* again = QVGenFormat::splitTokens("ab 3 -1 ab", 4);
+    EXPECT_EQ(again->objectAtIndex(1), cells->objectAtIndex(0));
+    EXPECT_EQ(again->objectAtIndex(0), again->objectAtIndex(3));
+    EXPECT_EQ(QVGenFormat::splitTokens("-1", 1)->objectAtIndex(0), again->objectAtIndex(2));
+    // More tokens than the limit give none, however the text is spaced.
+    EXPECT_EQ(QVGenFormat::splitTokens("1 2 3", 2), nullptr);
+    EXPECT_EQ(QVGenFormat::splitTokens("1 2 3                 ", 2), nullptr);
+    EXPECT_EQ(tokens(QVGenFormat::splitTokens("1                  2", 2)), (Strings{"1", "2"}));
+    EXPECT_EQ(tokens(QVGenFormat::splitTokens("", 0)), Strings{});
 }
 
 TEST_F(PuzzleTest, GridPlacesRowsByY) {

@@ -149,6 +149,21 @@ TEST_F(BoardZoom, RotationRefitsAFittedBoardAndClampsAZoomedOne) {
     EXPECT_FALSE(b->getZoomFitted());
 }
 
+TEST_F(BoardZoom, AFitBeyondTheMaximumKeepsASmallBoardFitted) {
+    openPuzzle(3, 3, 640, 960);  // 96 x 96: the fit (6.25) is past the maximum (4.8)
+    TestBoard* b = makeBoard();
+    EXPECT_FLOAT_EQ(b->getScale(), 4.8f);
+    EXPECT_TRUE(b->getZoomFitted());
+    // Zoomed out by hand it still counts as fitted, so a rotation brings it
+    // back to the largest zoom, centred.
+    b->zoom(2, Point(0, 0));
+    EXPECT_TRUE(b->getZoomFitted());
+    b->rotateBoardToOrientation();
+    EXPECT_FLOAT_EQ(b->getScale(), 4.8f);
+    // 460.8 points wide: a = 89 whole points, so x lands on 640 - 460.8 - 89.
+    EXPECT_FLOAT_EQ(b->getPositionX(), 640 - 96 * 4.8f - 89);
+}
+
 TEST_F(BoardZoom, AnimatedZoomRunsAsActionsAndLandsOnTheTarget) {
     openPuzzle(40, 40, 640, 960);
     TestBoard* b = makeBoard();

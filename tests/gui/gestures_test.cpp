@@ -134,13 +134,16 @@ struct Script {
     Events expected;
 };
 
-void play(GesturesTest& f, const std::vector<Step>& steps) {
+// Times of the steps count from `base`, added in double precision: a float
+// sum would drift by microseconds once the base grows, enough to move a step
+// across the long-press or tap limit.
+void play(GesturesTest& f, const std::vector<Step>& steps, double base) {
     for (const Step& s : steps) {
         switch (s.kind) {
             case Step::Down: f.down(s.id, s.x, s.y); break;
             case Step::Move: f.move(s.id, s.x, s.y); break;
             case Step::Up: f.up(s.id); break;
-            case Step::At: f.at(s.x); break;
+            case Step::At: f.at(base + s.x); break;
         }
     }
 }
@@ -148,12 +151,8 @@ void play(GesturesTest& f, const std::vector<Step>& steps) {
 void runScripts(GesturesTest& f, const std::vector<Script>& scripts) {
     for (const Script& s : scripts) {
         f.at(f.now + 10);  // a fresh sequence, far from the last
-        double base = f.now;
-        std::vector<Step> steps = s.steps;
-        for (Step& st : steps)
-            if (st.kind == Step::At) st.x = float(base + st.x);
         f.events.clear();
-        play(f, steps);
+        play(f, s.steps, f.now);
         EXPECT_EQ(f.events, s.expected) << s.name;
         EXPECT_EQ(f.manager->getFirstTouch(), nullptr) << s.name;
         for (int t = 0; t < 5; ++t) EXPECT_EQ(f.state(t), QVGenGuiGestureStatePossible) << s.name << " " << typeName(t);
@@ -196,6 +195,15 @@ TEST_F(GesturesTest, LongPress) {
          {"LongPress Changed (50,60)", "Drag Began (50,60)", "Drag Changed (80,60) d(30,0)",
           "Drag Ended (80,60) d(30,0)", "LongPress Ended (50,60)"}},
     });
+    // A recognised press cancelled by the delegate reports Cancelled and no
+    // Ended at the lift.
+    onEvent = [&](const QVGenGuiGesture& g) {
+        if (g.type == QVGenGuiGestureTypeLongPress && g.state == QVGenGuiGestureStateChanged)
+            manager->cancelGesture(QVGenGuiGestureTypeLongPress);
+    };
+    runScripts(*this, {{"cancelled once recognised", {Down(1, 50, 60), At(0.35), Up(1)},
+                        {"LongPress Changed (50,60)", "LongPress Cancelled (50,60)"}}});
+    onEvent = nullptr;
     // The timer can be switched off.
     manager->setLongPressDelay(0);
     runScripts(*this, {{"no timer", {Down(1, 50, 60), At(2), Up(1)}, {}}});
@@ -259,9 +267,40 @@ TEST_F(GesturesTest, PinchStartsPastEightPointsAndFactorsMultiplyToTheScale) {
     events.clear();
     at(2);
     up(2);
+    move(1, 0, 300);              // the finger left starts no drag while the pinch lasts
     EXPECT_TRUE(events.empty());  // lifting the second finger ends nothing
     up(1);
     EXPECT_EQ(events, (Events{"Pinch Ended (150,100)"}));
+}
+
+TEST_F(GesturesTest, PanAndPinchRunTogetherAndThePinchBaseFollowsATranslation) {
+    at(1);
+    down(1, 100, 100);
+    down(2, 200, 100);
+    moveBoth(90, 100, 210, 100);  // spreading to 120: a pinch
+    ASSERT_EQ(state(QVGenGuiGestureTypePinch), QVGenGuiGestureStateChanged);
+    ASSERT_EQ(state(QVGenGuiGestureTypePan), QVGenGuiGestureStatePossible);
+    // Moving both to the right while the distance grows to 124: the pan
+    // starts beside the pinch, and the pinch reports no scaling, its base
+    // following the fingers instead.
+    events.clear();
+    moveBoth(148, 100, 272, 100);
+    EXPECT_EQ(manager->getTouchMotionKind(), QVGenGuiGesturesManager::MotionTranslate);
+    EXPECT_EQ(events, (Events{"Pan Began (150,100)", "Pan Changed (210,100) d(60,0)", "Pinch Changed (150,100)",
+                              "Pinch Changed (150,100)"}));
+    // Spreading again scales from there: the factor is 204 / 124.
+    gestures.clear();
+    events.clear();
+    moveBoth(108, 100, 312, 100);
+    EXPECT_EQ(manager->getTouchMotionKind(), QVGenGuiGesturesManager::MotionScale);
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(gestures[0].type, QVGenGuiGestureTypePinch);
+    EXPECT_NEAR(gestures[0].scale, 204.0f / 124, 1e-5);
+    events.clear();
+    at(2);
+    up(2);
+    up(1);
+    EXPECT_EQ(events, (Events{"Pan Ended (210,100)", "Pinch Ended (150,100)"}));
 }
 
 TEST_F(GesturesTest, CancelledDragStaysCancelledUntilAllFingersLift) {

@@ -216,6 +216,32 @@ TEST_F(CheckoffTest, ChainsKeepTheirOwnBlanksAndBlanksOffKeepsOldOnes) {
     EXPECT_EQ(autoCells(board), (std::vector<int>{2, 5}));
 }
 
+TEST_F(CheckoffTest, AColourThatUndoBringsBackStaysThePlayers) {
+    // Row 0 of 5: clue 2 painted at cells 1-2; the player has painted cell 3
+    // with colour 2. Row 1 is never solved, so the history is kept.
+    QVMosModelBoard* board =
+        checkoff::makeBoard({{0, 1, 1, 0, 0}, {1, 1, 1, 1, 1}}, {{-1, 1, 1, 2, -1}, {-1, -1, -1, -1, -1}}, 3);
+    // One gesture: the player erases cell 3, and the run that follows
+    // blanks it with cells 0 and 4.
+    board->startHistoryGroup();
+    board->setCellCurrent(3, -1, true, nullptr);
+    board->endHistoryGroup();
+    board->openHistoryGroup();
+    board->updateRowHintsAndBlanks(0, true, true, true);
+    board->endHistoryGroup();
+    ASSERT_EQ(rowCells(board, 0), (std::vector<int>{0, 1, 1, 0, 0}));
+
+    // Undoing the gesture brings the colour back; the cell stays in autoCells.
+    board->undo(false);
+    ASSERT_EQ(rowCells(board, 0), (std::vector<int>{-1, 1, 1, 2, -1}));
+    ASSERT_TRUE(board->getAutoCells()->containsValue(3));
+
+    // The next run reads it as the player's colour, not as an old blank.
+    board->setCellCurrent(0, 0, true, nullptr);
+    board->updateRowHintsAndBlanks(0, true, true, true);
+    EXPECT_EQ(rowCells(board, 0), (std::vector<int>{0, 1, 1, 2, -1}));
+}
+
 // Random short lines whose fixed cells agree with at least one arrangement
 // (the solution's): every clue that one run checks off is painted in every
 // arrangement, and every blank it writes is background in every one.

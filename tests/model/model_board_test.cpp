@@ -2,6 +2,8 @@
 // history groups with undo and redo, clue derivation, markers, colour, saves.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/platform/Clock.h"
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatRow.h"
@@ -124,7 +126,15 @@ TEST_F(ModelTest, InsideAGroupTheHistoryIsKeptUntilTheGroupCloses) {
     b->setCellCurrent(1, 2, true, nullptr);
     EXPECT_TRUE(b->getIsSolved());
     EXPECT_TRUE(b->hasUndo());
+    // Observers of the closing (the change notifier reports undo availability
+    // on it) already see the emptied history.
+    bool undoSeen = true;
+    eng::Ref observer;
+    eng::NotificationCenter::getInstance()->addObserver(
+        &observer, [&](eng::Ref*) { undoSeen = b->hasUndo(); }, NOTIFY_GROUP_END);
     b->endHistoryGroup();
+    eng::NotificationCenter::getInstance()->removeAllObservers(&observer);
+    EXPECT_FALSE(undoSeen);
     EXPECT_FALSE(b->hasUndo());
     EXPECT_EQ(b->getHistory()->getLength(), 0);
 }
@@ -277,6 +287,78 @@ TEST_F(GroupTest, MarkAndHintNodesReplay) {
     m->redo();
     EXPECT_TRUE(m->cellMarker(1));
     EXPECT_TRUE(m->hintPositive(0));
+}
+
+// Cells, markers and clue flags of a board, in that order.
+std::vector<int> boardState(QVMosModelBoard* b) {
+    std::vector<int> v = currentCells(b);
+    for (int i = 0; i < b->getCellsCount(); ++i) v.push_back(b->cellMarker(i));
+    for (int i = 0; i < b->getHintsCount(); ++i) v.push_back(b->hintPositive(i));
+    return v;
+}
+
+// Random play with every setter, groups, undo, redo, restart and solution:
+// the running counts agree with a recount after each step; in a run that
+// recorded every change and never emptied its history, undoing every step
+// restores the start and redoing every step the end.
+TEST_F(ModelTest, CountsAndHistoryStayTrueThroughRandomPlay) {
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QVMosModelBoard* b = makeBoard({"1 0 2 1", "0 1 1 2"}, 3);
+        std::vector<int> start = boardState(b);
+        bool replayable = true;  // every change recorded, no restart, no solution
+        for (int step = 0; step < 40; ++step) {
+            int cell = static_cast<int>(rng() % 9) - 1;  // -1 and 8 are no cells
+            switch (rng() % 11) {
+                case 0:
+                case 1: {
+                    bool record = rng() % 8 != 0;
+                    replayable = replayable && record;
+                    b->setCellCurrent(cell, static_cast<int>(rng() % 4) - 1, record, nullptr);
+                    break;
+                }
+                case 2: b->startHistoryGroup(); break;
+                case 3: b->endHistoryGroup(); break;
+                case 4: b->openHistoryGroup(); break;
+                case 5: b->undo(rng() % 3 == 0); break;
+                case 6: b->redo(); break;
+                case 7: b->setHintPositive(rng() % 2, cell, true); break;
+                case 8: b->setCellMarker(rng() % 2, cell, true); break;
+                case 9:
+                    if (rng() % 6 == 0) {
+                        b->clear();
+                        replayable = false;
+                    }
+                    break;
+                case 10:
+                    if (rng() % 10 == 0) {
+                        b->solve();
+                        replayable = false;
+                    }
+                    break;
+            }
+            int solved = b->getSolvedCount(), filled = b->getFilledCount();
+            b->calculateSolvedCellsCount();
+            ASSERT_EQ(solved, b->getSolvedCount()) << step;
+            ASSERT_EQ(filled, b->getFilledCount()) << step;
+            ASSERT_GE(b->getGroupDepth(), 0) << step;
+            if (b->getIsSolved()) replayable = false;
+        }
+        while (b->getIsInGroupUpdate()) b->endHistoryGroup();
+        // A restart or a solution empties the history, and an unrecorded
+        // change cannot be undone: only the other runs are replayed.
+        if (!replayable) continue;
+        std::vector<int> end = boardState(b);
+        bool atEnd = !b->hasRedo();
+        while (b->hasUndo()) b->undo(false);
+        EXPECT_EQ(boardState(b), start);
+        while (b->hasRedo()) b->redo();
+        if (atEnd) {
+            EXPECT_EQ(boardState(b), end);
+        }
+        eng::AutoreleasePool::drain();
+    }
 }
 
 // --- clue derivation ---------------------------------------------------------------------------

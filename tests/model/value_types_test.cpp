@@ -33,6 +33,13 @@ TEST_F(ValueTypes, NullPositionIsOneSharedObject) {
     EXPECT_EQ(a->getRow(), INT32_MIN);
     EXPECT_EQ(a->getCol(), INT32_MIN);
     EXPECT_FALSE(eng::AutoreleasePool::contains(a));
+    // Offsetting the null position wraps instead of overflowing; nothing
+    // handed the shared object can change it for everyone else.
+    EXPECT_TRUE(a->offset(-1, 1)->isEqualToPosition(INT32_MAX, INT32_MIN + 1));
+    a->add(1, 1);
+    a->setRow(0);
+    a->setCol(0);
+    EXPECT_TRUE(a->isEqualToPosition(INT32_MIN, INT32_MIN));
     QVGenModelPosition* plain = QVGenModelPosition::create();
     EXPECT_EQ(plain->getRow(), -1);
     EXPECT_EQ(plain->getCol(), -1);

@@ -4,18 +4,17 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include <pugixml.hpp>
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -76,9 +75,8 @@ Driver::Driver(std::FILE* out, std::FILE* err, int width, int height)
 }
 
 Driver::~Driver() {
+    // Also drops the change notifier and drains the pool.
     QVRenderer::shutdown();
-    QVChangeNotifier::setSharedNotifier(nullptr);
-    eng::AutoreleasePool::drain();
     eng::setLogSink(nullptr);
     eng::setClock(nullptr);
     application_->release();
@@ -148,6 +146,7 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
         error = why;
         return why.empty();
     };
+    auto started = [&] { return ready(started_ ? "" : "the renderer has not started (open a puzzle first)"); };
 
     if (cmd == "open") {
         if (!arity(1, "open ID")) return nullptr;
@@ -272,7 +271,7 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
                 return nullptr;
             }
         }
-        if (!ready(started_ ? "" : "the renderer has not started (open a puzzle first)")) return nullptr;
+        if (!started()) return nullptr;
         float x = xy[0], y = xy[1];
         switch (phase) {
             case 0: return [id, x, y] { QVRenderer::touchesBegin(id, x, y); };
@@ -296,7 +295,7 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
     }
     if (cmd == "surface-lost") {
         if (!arity(0, "surface-lost")) return nullptr;
-        if (!ready(started_ ? "" : "the renderer has not started (open a puzzle first)")) return nullptr;
+        if (!started()) return nullptr;
         // The host recreates its surface and starts its renderer on it again.
         return [this] { startRenderer(); };
     }
@@ -307,7 +306,7 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
             error = "expected a file name ending in .png: " + path;
             return nullptr;
         }
-        if (!ready(started_ ? "" : "the renderer has not started (open a puzzle first)")) return nullptr;
+        if (!started()) return nullptr;
         return [this, path] {
             eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
             std::string why = "no frame";

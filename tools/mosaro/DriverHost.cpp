@@ -1,12 +1,15 @@
 #include "tools/mosaro/DriverHost.h"
 
+#include "generic/app/QVAppUtils.h"
+#include "generic/app/QVChangeNotifier.h"
 #include "tools/mosaro/host_bitmaps.h"
 
 namespace mosaro_driver {
 
 namespace {
-constexpr const char* kActivity = "com/vevadezuvozez/generic/GenPuzzleActivity";
-constexpr const char* kAppUtils = "com/vevadezuvozez/generic/GenAppUtils";
+// The host classes the core calls into.
+constexpr const char* kActivity = QVChangeNotifier::HOST_CLASS;
+constexpr const char* kAppUtils = QVAppUtils::HOST_CLASS;
 }  // namespace
 
 DriverHost::DriverHost(const HostOptions& options, std::FILE* out) : out_(out) {

@@ -9,7 +9,7 @@ namespace mosaro_driver {
 
 namespace {
 
-constexpr const char* kBitmapClass = "com/vevadezuvozez/generic/GenNativeBitmap";
+constexpr const char* kBitmapClass = HostBitmapRenderer::HOST_CLASS;
 constexpr int32_t kMaxSide = 4096;
 constexpr double kPi = 3.14159265358979323846;
 

@@ -29,6 +29,11 @@ class GenNativeBitmapTest {
     }
 
     @Test
+    void theCoreFindsEveryShapeMethodBySignature() {
+        assertArrayEquals(new int[] {30, 30, 30, 30, 30, 30}, ShellSelfTest.shapeWidths(30, 20));
+    }
+
+    @Test
     void pixelsGoOutAsPremultipliedRgba() {
         BufferedImage img = new BufferedImage(2, 1, BufferedImage.TYPE_INT_ARGB_PRE);
         img.getRaster().setDataElements(0, 0, new int[] {0x80402010});

@@ -1,6 +1,6 @@
 package com.vevadezuvozez.generic;
 
-/** Test-only entries of the core: a player's move, and a circle texture's pixels. */
+/** Test-only entries of the core: a player's move, a circle texture's pixels, the six shape textures. */
 public final class ShellSelfTest {
     static {
         System.loadLibrary("mosaro");
@@ -13,4 +13,7 @@ public final class ShellSelfTest {
 
     /** The RGBA pixels of the core's circle texture (red fill, white stroke), or null when nothing was drawn. */
     public static native byte[] circlePixels(int size, float radius, float stroke);
+
+    /** The pixel widths of the core's six shape textures of this size (0 for one the host did not draw). */
+    public static native int[] shapeWidths(int width, int height);
 }
