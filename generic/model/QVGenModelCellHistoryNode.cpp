@@ -56,13 +56,12 @@ bool QVGenModelCellHistoryNode::init(eng::String* dataType, int cellIndex, eng::
 void QVGenModelCellHistoryNode::setData(QVGenObjectXml* data) {
     eng::Ref* asRef = data;
     dataRef_ = asRef;
-    data_ = data;
 }
 
 int QVGenModelCellHistoryNode::getCellIndex() const { return cellIndex_; }
 eng::Ref* QVGenModelCellHistoryNode::getFromValue() const { return fromValue_.get(); }
 eng::Ref* QVGenModelCellHistoryNode::getToValue() const { return toValue_.get(); }
-QVGenObjectXml* QVGenModelCellHistoryNode::getData() const { return data_; }
+QVGenObjectXml* QVGenModelCellHistoryNode::getData() const { return static_cast<QVGenObjectXml*>(dataRef_.get()); }
 
 namespace {
 int intOf(const eng::Ref* value, int fallback) {
@@ -120,8 +119,8 @@ void QVGenModelCellHistoryNode::encodeWithCoder(pugi::xml_node& element) const {
     element.append_attribute("cellIndex").set_value(cellIndex_);
     element.append_attribute("fromValue").set_value(getFromInt(0));
     element.append_attribute("toValue").set_value(getToInt(0));
-    if (data_) {
+    if (QVGenObjectXml* data = getData()) {
         pugi::xml_node dataNode = element.append_child("data");
-        data_->copyToXmlNode(dataNode);
+        data->copyToXmlNode(dataNode);
     }
 }

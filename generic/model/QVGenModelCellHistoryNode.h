@@ -59,7 +59,6 @@ private:
     eng::RefPtr<eng::Ref> fromValue_;
     eng::RefPtr<eng::Ref> toValue_;
     // Kept as a plain engine object so this header needs only the
-    // declaration of QVGenObjectXml; data_ is the same object, typed.
+    // declaration of QVGenObjectXml; always a QVGenObjectXml or none.
     eng::RefPtr<eng::Ref> dataRef_;
-    QVGenObjectXml* data_ = nullptr;
 };

@@ -191,7 +191,10 @@ void QVGenModelHistory::load() {
     // Nodes are read in one walk over the children; only a file with more
     // nodes than the cap is walked again, to choose which ones to keep.
     const size_t cap = size_t(MAX_LOADED_NODES);
-    nodes_ = eng::Array::create();
+    // Room for about as many nodes as a file of this size holds (a cell
+    // node takes some 64 bytes of it), so that the list is not moved as it
+    // grows.
+    nodes_ = eng::Array::createWithCapacity(std::min(size / 64, cap));
     int skipped = 0;
     size_t seen = 0;
     for (pugi::xml_node child = root.first_child();; child = child.next_sibling()) {

@@ -87,22 +87,7 @@ eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
     return fresh;
 }
 
-void assignDataType(eng::RefPtr<eng::String>& target, const char* text) {
-    // The kinds in use, told apart by their first letter.
-    int kind = -1;
-    switch (text[0]) {
-        case 'd': kind = sameText(text, "default") ? 0 : -1; break;
-        case 'h': kind = sameText(text, "hint") ? 1 : -1; break;
-        case 'm': kind = sameText(text, "mark") ? 2 : -1; break;
-        case 'g':
-            kind = sameText(text, "group_start") ? 3 : sameText(text, "group_end") ? 4 : -1;
-            break;
-        default: break;
-    }
-    if (kind >= 0) {
-        target = shared().kinds[kind].get();
-        return;
-    }
+void assignNewDataType(eng::RefPtr<eng::String>& target, const char* text) {
     auto* fresh = new eng::String();
     fresh->init(std::string(text));
     target.adopt(fresh);

@@ -72,9 +72,6 @@ NodeFields gatherFields(const pugi::xml_node& element, FieldsInUse inUse);
 // A string object holding the data type: one shared object for each of the
 // kinds in use, a new one for any other text.
 eng::RefPtr<eng::String> internDataType(const char* text, size_t length);
-// The same for a text ending in a zero byte, made to hold: `target` keeps
-// the shared object or the new one.
-void assignDataType(eng::RefPtr<eng::String>& target, const char* text);
 
 // Equal texts, `text` ending in a zero byte. The literal's length is known,
 // so this unrolls into a few compares; it stops at the first difference and
@@ -109,6 +106,28 @@ struct SharedValues {
 inline SharedValues& shared() {
     static SharedValues values;
     return values;
+}
+
+// Makes `target` hold a string object with the data type `text` (ending in
+// a zero byte): the shared object of a kind in use, a new one otherwise.
+void assignNewDataType(eng::RefPtr<eng::String>& target, const char* text);
+inline void assignDataType(eng::RefPtr<eng::String>& target, const char* text) {
+    // The kinds in use, told apart by their first letter.
+    int kind = -1;
+    switch (text[0]) {
+        case 'd': kind = sameText(text, "default") ? 0 : -1; break;
+        case 'h': kind = sameText(text, "hint") ? 1 : -1; break;
+        case 'm': kind = sameText(text, "mark") ? 2 : -1; break;
+        case 'g':
+            kind = sameText(text, "group_start") ? 3 : sameText(text, "group_end") ? 4 : -1;
+            break;
+        default: break;
+    }
+    if (kind < 0) {
+        assignNewDataType(target, text);
+        return;
+    }
+    target = shared().kinds[kind].get();
 }
 
 // Makes `target` hold an integer object with `value` (shared for small

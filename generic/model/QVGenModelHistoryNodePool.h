@@ -27,7 +27,7 @@
 
 namespace qvhistory {
 
-constexpr size_t kSlotBytes = 64;
+constexpr size_t kSlotBytes = 56;
 
 // Blocks currently taken from the system (for tests; 0 without the pool).
 size_t nodeBlockCount();
