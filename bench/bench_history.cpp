@@ -76,6 +76,10 @@ void BM_HistoryLoad(benchmark::State& state) {
         history->init(path);
         benchmark::DoNotOptimize(history->getLength());
         history->release();
+        // What the load left in the pool goes at the end of the frame; it
+        // is part of the cost (and without the drain every run would build
+        // in fresh memory).
+        eng::AutoreleasePool::drain();
     }
     state.SetItemsProcessed(state.iterations() * kNodes);
 }

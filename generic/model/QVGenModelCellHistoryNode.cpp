@@ -3,6 +3,10 @@
 #include "generic/model/QVGenModelHistoryCoding.h"
 #include "generic/model/QVGenObjectXml.h"
 
+// A history holds one cell node per change: keep it within one slot of the
+// node pool.
+static_assert(sizeof(QVGenModelCellHistoryNode) <= qvhistory::kSlotBytes, "cell history node outgrew its pool slot");
+
 QVGenModelCellHistoryNode* QVGenModelCellHistoryNode::create(eng::String* dataType) {
     return eng::createWith<QVGenModelCellHistoryNode>(dataType);
 }
@@ -71,7 +75,7 @@ int QVGenModelCellHistoryNode::getFromInt(int fallback) const { return intOf(fro
 int QVGenModelCellHistoryNode::getToInt(int fallback) const { return intOf(toValue_.get(), fallback); }
 
 bool QVGenModelCellHistoryNode::initWithCoder(const pugi::xml_node& element, eng::String** error) {
-    return initWithFields(element, qvhistory::gatherFields(element), error);
+    return initWithFields(element, qvhistory::gatherFields(element, qvhistory::FieldsInUse::Cell), error);
 }
 
 bool QVGenModelCellHistoryNode::initWithFields(const pugi::xml_node& element, const qvhistory::NodeFields& fields,
@@ -81,11 +85,11 @@ bool QVGenModelCellHistoryNode::initWithFields(const pugi::xml_node& element, co
 
     // The cell index of a damaged node stays "no cell", so that replaying
     // it touches nothing (a 0 would rewrite the first cell of the board).
-    pugi::xml_attribute attr = fields.cellIndex;
+    const char* text = fields.cellIndex;
     int number = 0;
-    if (!attr) {
+    if (!text) {
         ok = qvhistory::missing(error, __FILE__, "cellIndex");
-    } else if (!qvhistory::parseDecimal(attr.value(), &number)) {
+    } else if (!qvhistory::parseDecimal(text, &number)) {
         ok = qvhistory::invalid(error, __FILE__, "cellIndex");
     } else {
         cellIndex_ = number;
@@ -93,13 +97,13 @@ bool QVGenModelCellHistoryNode::initWithFields(const pugi::xml_node& element, co
 
     static const char* const kValueNames[2] = {"fromValue", "toValue"};
     eng::RefPtr<eng::Ref>* targets[2] = {&fromValue_, &toValue_};
-    const pugi::xml_attribute* sources[2] = {&fields.fromValue, &fields.toValue};
+    const char* const sources[2] = {fields.fromValue, fields.toValue};
     for (int i = 0; i < 2; ++i) {
-        attr = *sources[i];
+        text = sources[i];
         number = 0;
-        if (!attr) {
+        if (!text) {
             ok = qvhistory::missing(error, __FILE__, kValueNames[i]);
-        } else if (!qvhistory::parseDecimal(attr.value(), &number)) {
+        } else if (!qvhistory::parseDecimal(text, &number)) {
             number = 0;
             ok = qvhistory::invalid(error, __FILE__, kValueNames[i]);
         }

@@ -1,7 +1,13 @@
 #include "generic/model/QVGenModelHistory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -17,27 +23,21 @@ constexpr const char* kBaseClass = "HistoryNode";
 constexpr const char* kGroupStart = "group_start";
 constexpr const char* kGroupEnd = "group_end";
 
-enum class NodeClass { Unknown, Cell, Base };
+using qvhistory::classOf;
+using qvhistory::NodeClass;
 
-NodeClass classOf(const pugi::xml_attribute& attr) {
-    const char* name = attr.value();
-    if (name[0] == 'C' && std::strcmp(name, kCellClass) == 0) return NodeClass::Cell;
-    if (name[0] == 'H' && std::strcmp(name, kBaseClass) == 0) return NodeClass::Base;
-    return NodeClass::Unknown;
-}
+bool isNodeName(const char* name) { return qvhistory::sameText(name, "node"); }
 
 bool isNodeElement(const pugi::xml_node& element) {
-    if (element.type() != pugi::node_element) return false;
-    const char* name = element.name();
-    return name[0] == 'n' && name[1] == 'o' && name[2] == 'd' && name[3] == 'e' && name[4] == 0;
+    return element.type() == pugi::node_element && isNodeName(element.name());
 }
 
 // A new node (reference count 1) read from `element`, or null for a class
 // this system does not write.
 QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
     // A damaged node is kept as read.
-    const qvhistory::NodeFields fields = qvhistory::gatherFields(element);
-    switch (classOf(fields.nodeClass)) {
+    const qvhistory::NodeFields fields = qvhistory::gatherFields(element, qvhistory::FieldsInUse::ByClass);
+    switch (fields.kind) {
         case NodeClass::Cell: {
             auto* node = new QVGenModelCellHistoryNode();
             node->initWithFields(element, fields, error);
@@ -51,6 +51,80 @@ QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** err
         case NodeClass::Unknown: break;
     }
     return nullptr;
+}
+
+// The bytes of the history file, read into memory from the XML library's
+// allocator so that the document can parse them in place and own them (no
+// copy, and no zeroing of a buffer that is overwritten at once). Null with
+// the reason in *error when the file cannot be read or is larger than
+// maxBytes; the bound holds even for a file that grows while it is read.
+char* readFileForParsing(const std::string& path, size_t maxBytes, size_t* size, std::string* error) {
+    auto failed = [error](const char* what) {
+        *error = std::string(what) + ": " + std::strerror(errno);
+        return nullptr;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed("open failed");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return failed("stat failed");
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        *error = S_ISREG(st.st_mode) ? "file too large (" + std::to_string(st.st_size) + " bytes)"
+                                     : std::string("not a regular file");
+        return nullptr;
+    }
+    // One byte more than the file, so that a file that grew shows at once.
+    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
+    if (!buffer) {
+        ::close(fd);
+        *error = "out of memory";
+        return nullptr;
+    }
+    size_t got = 0;
+    for (;;) {
+        if (got == capacity) {
+            // Grew while being read: go on, still within the bound.
+            const size_t larger = std::min(capacity * 2, maxBytes + 1);
+            auto* grown = larger > capacity ? static_cast<char*>(pugi::get_memory_allocation_function()(larger))
+                                            : nullptr;
+            if (!grown) {
+                pugi::get_memory_deallocation_function()(buffer);
+                ::close(fd);
+                *error = "file too large";
+                return nullptr;
+            }
+            std::memcpy(grown, buffer, got);
+            pugi::get_memory_deallocation_function()(buffer);
+            buffer = grown;
+            capacity = larger;
+        }
+        const ssize_t n = ::read(fd, buffer + got, capacity - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int saved = errno;
+            pugi::get_memory_deallocation_function()(buffer);
+            ::close(fd);
+            errno = saved;
+            return failed("read failed");
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+        if (got > maxBytes) {
+            pugi::get_memory_deallocation_function()(buffer);
+            ::close(fd);
+            *error = "file too large";
+            return nullptr;
+        }
+    }
+    ::close(fd);
+    *size = got;
+    return buffer;
 }
 
 // The saved position: its value when it is a whole number in 0 .. count - 1,
@@ -98,13 +172,16 @@ void QVGenModelHistory::observeClosing() {
 
 void QVGenModelHistory::load() {
     if (path_.empty() || !eng::FileUtils::exists(path_)) return;
-    eng::FileReadResult file = eng::FileUtils::readFile(path_, MAX_FILE_BYTES);
-    if (!file) {
-        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), file.error.c_str());
+    std::string readError;
+    size_t size = 0;
+    char* bytes = readFileForParsing(path_, MAX_FILE_BYTES, &size, &readError);
+    if (!bytes) {
+        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), readError.c_str());
         return;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace(&file.data[0], file.data.size());
+    // The document owns the bytes from here on.
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(bytes, size);
     if (!parsed) {
         QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), parsed.description());
         return;
@@ -117,8 +194,17 @@ void QVGenModelHistory::load() {
     nodes_ = eng::Array::create();
     int skipped = 0;
     size_t seen = 0;
-    for (pugi::xml_node child = root.first_child(); child && seen <= cap; child = child.next_sibling()) {
-        if (!isNodeElement(child)) continue;
+    for (pugi::xml_node child = root.first_child();; child = child.next_sibling()) {
+        // Parsed with the default options, the root holds only elements and
+        // text, and text has no name: a name tells a node element, and an
+        // empty one is text or the end of the list. (Each question to the
+        // XML library is a call; this asks one per child.)
+        const char* name = child.name();
+        if (name[0] == 0) {
+            if (!child) break;
+            continue;
+        }
+        if (!isNodeName(name)) continue;
         if (++seen > cap) break;
         eng::String* error = nullptr;
         QVGenModelHistoryNode* node = readNode(child, &error);
@@ -141,7 +227,7 @@ void QVGenModelHistory::load() {
         std::vector<pugi::xml_node> elements;
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (!isNodeElement(child)) continue;
-            if (classOf(child.attribute("class")) == NodeClass::Unknown) {
+            if (classOf(child.attribute("class").as_string(nullptr)) == NodeClass::Unknown) {
                 ++skipped;
                 continue;
             }

@@ -1,6 +1,5 @@
 #include "generic/model/QVGenModelHistoryCoding.h"
 
-#include <climits>
 #include <cstring>
 
 namespace qvhistory {
@@ -12,81 +11,68 @@ bool fail(eng::String** error, const char* file, const char* name, const char* w
     return false;
 }
 
-// Values that are shared: -1 (empty), 0 and 1 (flags, blank) and palette ids.
-constexpr int kSharedMin = -1;
-constexpr int kSharedMax = 1023;
-
-struct SharedValues {
-    eng::RefPtr<eng::Integer> integers[kSharedMax - kSharedMin + 1];
-    eng::RefPtr<eng::String> kinds[5];
-    SharedValues() {
-        for (int v = kSharedMin; v <= kSharedMax; ++v) {
-            integers[v - kSharedMin] = eng::adoptRef(new eng::Integer());
-            integers[v - kSharedMin]->init(v);
-        }
-        const char* names[5] = {"default", "hint", "mark", "group_start", "group_end"};
-        for (int i = 0; i < 5; ++i) {
-            kinds[i] = eng::adoptRef(new eng::String());
-            kinds[i]->init(names[i]);
-        }
-    }
-};
-
-SharedValues& shared() {
-    static SharedValues values;
-    return values;
-}
-
-// Equal texts; the literal's length is known, so this is a few compares.
-template <size_t N>
-inline bool sameText(const char* text, const char (&literal)[N]) {
-    for (size_t i = 0; i < N; ++i) {
-        if (text[i] != literal[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
+
+SharedValues::SharedValues() {
+    for (int v = kSharedMin; v <= kSharedMax; ++v) {
+        integers[v - kSharedMin] = eng::adoptRef(new eng::Integer());
+        integers[v - kSharedMin]->init(v);
+    }
+    const char* names[5] = {"default", "hint", "mark", "group_start", "group_end"};
+    for (int i = 0; i < 5; ++i) {
+        kinds[i] = eng::adoptRef(new eng::String());
+        kinds[i]->init(names[i]);
+    }
+}
 
 bool missing(eng::String** error, const char* file, const char* name) { return fail(error, file, name, "empty"); }
 
 bool invalid(eng::String** error, const char* file, const char* name) { return fail(error, file, name, "invalid"); }
 
-bool parseDecimal(const char* text, int* value) {
-    if (!text) return false;
-    const char* p = text;
-    bool negative = false;
-    if (*p == '-' || *p == '+') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
-    long long n = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        n = n * 10 + (*p - '0');
-        if (n > 2147483648LL) return false;
-    }
-    if (*p) return false;
-    if (negative) n = -n;
-    if (n > INT_MAX || n < INT_MIN) return false;
-    *value = static_cast<int>(n);
-    return true;
-}
-
-NodeFields gatherFields(const pugi::xml_node& element) {
+NodeFields gatherFields(const pugi::xml_node& element, FieldsInUse inUse) {
     NodeFields fields;
-    for (pugi::xml_attribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
+    // Bits of the fields found so far, and of those that end the walk.
+    enum : unsigned { kType = 1, kIndex = 2, kFrom = 4, kTo = 8, kClass = 16 };
+    constexpr unsigned kCellFields = kType | kIndex | kFrom | kTo;
+    unsigned found = 0;
+    unsigned wanted = inUse == FieldsInUse::Base ? kType : inUse == FieldsInUse::Cell ? kCellFields : kCellFields | kClass;
+    // Only the name and, for the attributes read, the value are asked of
+    // the XML library: each question is a call into it.
+    for (pugi::xml_attribute attr = element.first_attribute();; attr = attr.next_attribute()) {
         const char* name = attr.name();
-        pugi::xml_attribute* slot = nullptr;
+        // A parsed attribute always has a name; an empty one is the end of
+        // the list (or an attribute made with an empty name in memory).
+        if (name[0] == 0 && !attr) break;
+        const char** slot = nullptr;
+        unsigned bit = 0;
         switch (name[0]) {
-            case 'd': slot = sameText(name, "dataType") ? &fields.dataType : nullptr; break;
-            case 'c':
-                slot = sameText(name, "cellIndex") ? &fields.cellIndex
-                       : sameText(name, "class")   ? &fields.nodeClass
-                                                   : nullptr;
+            case 'd':
+                if (sameText(name, "dataType")) slot = &fields.dataType, bit = kType;
                 break;
-            case 'f': slot = sameText(name, "fromValue") ? &fields.fromValue : nullptr; break;
-            case 't': slot = sameText(name, "toValue") ? &fields.toValue : nullptr; break;
+            case 'c':
+                if (sameText(name, "cellIndex")) {
+                    slot = &fields.cellIndex, bit = kIndex;
+                } else if (sameText(name, "class")) {
+                    slot = &fields.nodeClass, bit = kClass;
+                }
+                break;
+            case 'f':
+                if (sameText(name, "fromValue")) slot = &fields.fromValue, bit = kFrom;
+                break;
+            case 't':
+                if (sameText(name, "toValue")) slot = &fields.toValue, bit = kTo;
+                break;
             default: break;
         }
-        if (slot && !*slot) *slot = attr;
+        if (!slot || (found & bit)) continue;
+        *slot = attr.value();
+        found |= bit;
+        if (bit == kClass) {
+            fields.kind = classOf(*slot);
+            // A base node reads nothing but its data type.
+            if (fields.kind == NodeClass::Base && inUse == FieldsInUse::ByClass) wanted = kType | kClass;
+        }
+        if ((found & wanted) == wanted) break;
     }
     return fields;
 }
@@ -101,13 +87,24 @@ eng::RefPtr<eng::String> internDataType(const char* text, size_t length) {
     return fresh;
 }
 
-void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
-    if (value >= kSharedMin && value <= kSharedMax) {
-        target = shared().integers[value - kSharedMin].get();
+void assignDataType(eng::RefPtr<eng::String>& target, const char* text) {
+    // The kinds in use, told apart by their first letter.
+    int kind = -1;
+    switch (text[0]) {
+        case 'd': kind = sameText(text, "default") ? 0 : -1; break;
+        case 'h': kind = sameText(text, "hint") ? 1 : -1; break;
+        case 'm': kind = sameText(text, "mark") ? 2 : -1; break;
+        case 'g':
+            kind = sameText(text, "group_start") ? 3 : sameText(text, "group_end") ? 4 : -1;
+            break;
+        default: break;
+    }
+    if (kind >= 0) {
+        target = shared().kinds[kind].get();
         return;
     }
-    auto* fresh = new eng::Integer();
-    fresh->init(value);
+    auto* fresh = new eng::String();
+    fresh->init(std::string(text));
     target.adopt(fresh);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -21,25 +22,106 @@ bool invalid(eng::String** error, const char* file, const char* name);
 
 // A whole decimal integer: optional sign, digits, within 32 bits, nothing
 // else (no spaces, no hexadecimal, no fraction).
-bool parseDecimal(const char* text, int* value);
+inline bool parseDecimal(const char* text, int* value) {
+    if (!text) return false;
+    // Values are mostly one digit or -1: those without the loop.
+    const unsigned first = static_cast<unsigned>(text[0] - '0');
+    if (first <= 9 && text[1] == 0) {
+        *value = static_cast<int>(first);
+        return true;
+    }
+    if (text[0] == '-' && text[1] == '1' && text[2] == 0) {
+        *value = -1;
+        return true;
+    }
+    const char* p = text;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    long long n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + (*p - '0');
+        if (n > 2147483648LL) return false;
+    }
+    if (*p) return false;
+    if (negative) n = -n;
+    if (n > 2147483647LL || n < -2147483648LL) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
 
-// The attributes a history node reads, found in one walk over the element's
-// attributes (the first of each name counts, as with a lookup by name).
+// The texts of the attributes a history node reads, found in one walk over
+// the element's attributes (the first of each name counts, as with a lookup
+// by name); null for an attribute the element does not have.
+enum class NodeClass { Unknown, Cell, Base };
 struct NodeFields {
-    pugi::xml_attribute dataType;
-    pugi::xml_attribute cellIndex;
-    pugi::xml_attribute fromValue;
-    pugi::xml_attribute toValue;
-    pugi::xml_attribute nodeClass;
+    const char* dataType = nullptr;
+    const char* cellIndex = nullptr;
+    const char* fromValue = nullptr;
+    const char* toValue = nullptr;
+    const char* nodeClass = nullptr;
+    NodeClass kind = NodeClass::Unknown;  // what nodeClass names
 };
-NodeFields gatherFields(const pugi::xml_node& element);
+// Which of the fields the reader uses: a base node reads the data type, a
+// cell node also its index and values; the loader reads the class first and
+// lets it decide. The walk ends as soon as every field in use is found (a
+// later attribute of the same name would not count anyway).
+enum class FieldsInUse { Base, Cell, ByClass };
+NodeFields gatherFields(const pugi::xml_node& element, FieldsInUse inUse);
 
 // A string object holding the data type: one shared object for each of the
 // kinds in use, a new one for any other text.
 eng::RefPtr<eng::String> internDataType(const char* text, size_t length);
+// The same for a text ending in a zero byte, made to hold: `target` keeps
+// the shared object or the new one.
+void assignDataType(eng::RefPtr<eng::String>& target, const char* text);
+
+// Equal texts, `text` ending in a zero byte. The literal's length is known,
+// so this unrolls into a few compares; it stops at the first difference and
+// so never reads past the end of `text`.
+template <size_t N, size_t... I>
+inline bool sameTextAt(const char* text, const char (&literal)[N], std::index_sequence<I...>) {
+    return ((text[I] == literal[I]) && ...);
+}
+template <size_t N>
+inline bool sameText(const char* text, const char (&literal)[N]) {
+    return sameTextAt(text, literal, std::make_index_sequence<N>());
+}
+
+// The node class a "class" value names: "CellHistoryNode" or "HistoryNode"
+// (none and any other text: Unknown).
+inline NodeClass classOf(const char* name) {
+    if (!name) return NodeClass::Unknown;
+    if (name[0] == 'C' && sameText(name, "CellHistoryNode")) return NodeClass::Cell;
+    if (name[0] == 'H' && sameText(name, "HistoryNode")) return NodeClass::Base;
+    return NodeClass::Unknown;
+}
+
+// Values that are shared: -1 (empty), 0 and 1 (flags, blank) and palette
+// ids, and the data types in use; made on first use, kept for the run.
+constexpr int kSharedMin = -1;
+constexpr int kSharedMax = 1023;
+struct SharedValues {
+    eng::RefPtr<eng::Integer> integers[kSharedMax - kSharedMin + 1];
+    eng::RefPtr<eng::String> kinds[5];
+    SharedValues();
+};
+inline SharedValues& shared() {
+    static SharedValues values;
+    return values;
+}
+
 // Makes `target` hold an integer object with `value` (shared for small
 // values, new otherwise).
-void assignInteger(eng::RefPtr<eng::Ref>& target, int value);
+inline void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
+    if (value >= kSharedMin && value <= kSharedMax) {
+        target = shared().integers[value - kSharedMin].get();
+        return;
+    }
+    auto* fresh = new eng::Integer();
+    fresh->init(value);
+    target.adopt(fresh);
+}
 // An integer object with `value`: shared for small values, new otherwise.
 eng::RefPtr<eng::Integer> integerObject(int value);
 

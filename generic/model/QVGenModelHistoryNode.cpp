@@ -24,17 +24,16 @@ bool QVGenModelHistoryNode::isDataType(const char* type) const {
 }
 
 bool QVGenModelHistoryNode::initWithCoder(const pugi::xml_node& element, eng::String** error) {
-    return initWithFields(qvhistory::gatherFields(element), error);
+    return initWithFields(qvhistory::gatherFields(element, qvhistory::FieldsInUse::Base), error);
 }
 
 bool QVGenModelHistoryNode::initWithFields(const qvhistory::NodeFields& fields, eng::String** error) {
-    const pugi::xml_attribute& attr = fields.dataType;
-    if (!attr) {
+    const char* text = fields.dataType;
+    if (!text) {
         dataType_ = qvhistory::internDataType("", 0);
         return qvhistory::missing(error, __FILE__, "dataType");
     }
-    const char* text = attr.value();
-    dataType_ = qvhistory::internDataType(text, std::char_traits<char>::length(text));
+    qvhistory::assignDataType(dataType_, text);
     return true;
 }
 

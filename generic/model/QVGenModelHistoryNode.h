@@ -4,6 +4,7 @@
 // cell, a clue or a marker are QVGenModelCellHistoryNode.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "generic/model/QVGenModelHistoryCoding.h"
+#include "generic/model/QVGenModelHistoryNodePool.h"
 
 class QVGenModelHistoryNode : public eng::Ref {
 public:
@@ -20,6 +22,10 @@ public:
     static QVGenModelHistoryNode* create(const std::string& dataType);
 
     QVGenModelHistoryNode() = default;
+
+    // Nodes come from the history's node pool (QVGenModelHistoryNodePool.h).
+    static void* operator new(std::size_t size) { return qvhistory::allocateNode(size); }
+    static void operator delete(void* memory, std::size_t size) { qvhistory::freeNode(memory, size); }
 
     virtual eng::String* getDataType() const;
     virtual bool init(eng::String* dataType);
