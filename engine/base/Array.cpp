@@ -16,15 +16,14 @@ Array* Array::createWithArray(const Array* other) {
 Array::~Array() { removeAllObjects(); }
 
 void Array::addObjectsFromArray(const Array* other) {
-    if (!other || other == this) {
-        if (other == this) {
-            std::vector<Ref*> copyOf = items_;
-            for (Ref* o : copyOf) addObject(o);
-        }
+    if (!other) return;
+    if (other == this) {
+        // Appending would move the members being read.
+        std::vector<Ref*> members = items_;
+        addObjects(members.data(), members.size());
         return;
     }
-    items_.reserve(items_.size() + other->items_.size());
-    for (Ref* o : other->items_) addObject(o);
+    addObjects(other->items_.data(), other->items_.size());
 }
 
 void Array::addObjects(Ref* const* objects, size_t count) {

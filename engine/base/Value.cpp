@@ -6,24 +6,25 @@
 
 namespace eng {
 
-namespace {
-std::string vformat(const char* format, va_list args) {
+std::string formatStringV(const char* format, va_list args) {
+    // Most texts fit the stack buffer and are formatted once.
+    char stackBuf[512];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    int n = std::vsnprintf(stackBuf, sizeof stackBuf, format, copy);
     va_end(copy);
     if (n <= 0) return std::string();
+    if (static_cast<size_t>(n) < sizeof stackBuf) return std::string(stackBuf, static_cast<size_t>(n));
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(&out[0], out.size(), format, args);
     out.resize(static_cast<size_t>(n));
     return out;
 }
-}  // namespace
 
 std::string formatString(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string out = vformat(format, args);
+    std::string out = formatStringV(format, args);
     va_end(args);
     return out;
 }
@@ -33,7 +34,7 @@ String* String::create(const std::string& text) { return createWith<String>(text
 String* String::createWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    std::string text = formatStringV(format, args);
     va_end(args);
     return create(text);
 }

@@ -2,6 +2,7 @@
 // they can live in arrays, dictionaries and notification payloads.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -82,5 +83,7 @@ private:
 
 // printf-style formatting into a std::string.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same with the arguments in a va_list, which the caller still ends.
+std::string formatStringV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/Value.h"
+
 namespace eng {
 
 namespace {
@@ -25,19 +27,7 @@ char logPriorityLetter(LogPriority priority) {
 void logMessage(LogPriority priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    char stackBuf[512];
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(stackBuf, sizeof stackBuf, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n >= 0 && static_cast<size_t>(n) < sizeof stackBuf) {
-        text.assign(stackBuf, static_cast<size_t>(n));
-    } else if (n > 0) {
-        text.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(&text[0], text.size(), format, args);
-        text.resize(static_cast<size_t>(n));
-    }
+    std::string text = formatStringV(format, args);
     va_end(args);
     LogEntry entry{priority, tag ? tag : "", text};
     if (sink()) {

@@ -2,10 +2,10 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -80,21 +80,11 @@ bool Image::initWithSize(int width, int height) {
 }
 
 bool Image::initWithPngFile(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return report(error, "cannot open " + path);
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        bytes.insert(bytes.end(), buf, buf + n);
-        if (bytes.size() > (size_t(256) << 20)) {
-            std::fclose(f);
-            return report(error, path + " is too large");
-        }
-    }
-    std::fclose(f);
+    // Far more than a PNG of the largest image accepted needs.
+    FileReadResult file = FileUtils::readFile(path, size_t(256) << 20);
+    if (!file) return report(error, "cannot open " + path + ": " + file.error);
     std::string why;
-    if (!initWithPngData(bytes.data(), bytes.size(), &why)) {
+    if (!initWithPngData(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size(), &why)) {
         // initWithPngData has logged already; add the file name for the caller.
         if (error) *error = path + ": " + why;
         return false;

@@ -228,7 +228,6 @@ void Renderer::invalidateStateCache() {
     currentProgram_ = -1;
     currentBlend_ = BlendFunc{0, 0};
     blendEnabled_ = false;
-    currentTexture_ = 0;
     currentArrayBuffer_ = 0;
     currentElementBuffer_ = 0;
     for (bool& e : attribEnabled_) e = false;
@@ -356,16 +355,11 @@ void Renderer::applyBlend(const BlendFunc& blend) {
 }
 
 void Renderer::bindTexture(Texture2D* texture) {
+    // Bound every time: getName may upload a texture, which binds it, so a
+    // remembered binding cannot be trusted.
     GLuint name = texture ? texture->getName() : 0;
-    // getName may have uploaded (and bound) the texture itself, so bind always
-    // when the cache cannot be trusted.
-    if (name != currentTexture_ || name == 0) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, name);
-        currentTexture_ = name;
-    } else {
-        glBindTexture(GL_TEXTURE_2D, name);
-    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
 }
 
 void Renderer::bindArrayBuffer(GLuint buffer) {

@@ -221,7 +221,6 @@ private:
     int currentProgram_ = -1;
     BlendFunc currentBlend_{0, 0};
     bool blendEnabled_ = false;
-    GLuint currentTexture_ = 0;
     GLuint currentArrayBuffer_ = 0;
     GLuint currentElementBuffer_ = 0;
     bool attribEnabled_[3] = {false, false, false};

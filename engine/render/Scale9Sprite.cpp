@@ -83,10 +83,7 @@ void Scale9Sprite::draw(Renderer* r, const AffineTransform& nodeToWorld) {
             Point tl = nodeToWorld.apply(Point(dstX[col], dstY[row]));
             Point tr = nodeToWorld.apply(Point(dstX[col + 1], dstY[row]));
             Quad q;
-            q.tl.x = tl.x, q.tl.y = tl.y, q.tl.u = tc.u0, q.tl.v = tc.v0;
-            q.bl.x = bl.x, q.bl.y = bl.y, q.bl.u = tc.u0, q.bl.v = tc.v1;
-            q.tr.x = tr.x, q.tr.y = tr.y, q.tr.u = tc.u1, q.tr.v = tc.v0;
-            q.br.x = br.x, q.br.y = br.y, q.br.u = tc.u1, q.br.v = tc.v1;
+            placeQuad(q, tl, bl, tr, br, tc);
             tintVertices(q, color, opacity, texture_->hasPremultipliedAlpha());
             r->drawQuad(texture_.get(), q, blend_);
         }

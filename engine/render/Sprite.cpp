@@ -34,6 +34,13 @@ TexCoords texCoordsFor(const Texture2D* texture, const Rect& texels, bool flipX,
     return tc;
 }
 
+void placeQuad(Quad& q, const Point& tl, const Point& bl, const Point& tr, const Point& br, const TexCoords& tc) {
+    q.tl.x = tl.x, q.tl.y = tl.y, q.tl.u = tc.u0, q.tl.v = tc.v0;
+    q.bl.x = bl.x, q.bl.y = bl.y, q.bl.u = tc.u0, q.bl.v = tc.v1;
+    q.tr.x = tr.x, q.tr.y = tr.y, q.tr.u = tc.u1, q.tr.v = tc.v0;
+    q.br.x = br.x, q.br.y = br.y, q.br.u = tc.u1, q.br.v = tc.v1;
+}
+
 void tintVertices(Quad& q, const Color3B& color, uint8_t opacity, bool premultiplied) {
     uint8_t r = color.r, g = color.g, b = color.b;
     if (premultiplied && opacity != 255) {
@@ -188,11 +195,7 @@ Quad Sprite::quadIn(const AffineTransform& toSpace, const Texture2D* texture) co
     const Size& s = getContentSize();
     Point bl = toSpace.apply(Point(0, 0)), br = toSpace.apply(Point(s.width, 0));
     Point tl = toSpace.apply(Point(0, s.height)), tr = toSpace.apply(Point(s.width, s.height));
-    TexCoords tc = texCoordsFor(texture, rect_, flipX_, flipY_);
-    q.tl.x = tl.x, q.tl.y = tl.y, q.tl.u = tc.u0, q.tl.v = tc.v0;
-    q.bl.x = bl.x, q.bl.y = bl.y, q.bl.u = tc.u0, q.bl.v = tc.v1;
-    q.tr.x = tr.x, q.tr.y = tr.y, q.tr.u = tc.u1, q.tr.v = tc.v0;
-    q.br.x = br.x, q.br.y = br.y, q.br.u = tc.u1, q.br.v = tc.v1;
+    placeQuad(q, tl, bl, tr, br, texCoordsFor(texture, rect_, flipX_, flipY_));
     tintVertices(q, getDisplayedColor(), getDisplayedOpacity(), texture->hasPremultipliedAlpha());
     return q;
 }

@@ -102,5 +102,8 @@ struct TexCoords {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // u0/v0: left/top
 };
 TexCoords texCoordsFor(const Texture2D* texture, const Rect& texels, bool flipX, bool flipY);
+// Sets the corners of `q` to the points and their texture coordinates from
+// `tc` (u0, v0 at the top-left corner, u1, v1 at the bottom-right).
+void placeQuad(Quad& q, const Point& tl, const Point& bl, const Point& tr, const Point& br, const TexCoords& tc);
 
 }  // namespace eng

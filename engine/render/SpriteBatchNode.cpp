@@ -121,7 +121,7 @@ void SpriteBatchNode::rebuildOrder() {
     orderDirty_ = false;
 }
 
-bool SpriteBatchNode::ensureBuffers(Renderer* r) {
+bool SpriteBatchNode::ensureBuffers() {
     unsigned gen = gl::currentGeneration();
     if (gen == 0) return false;
     if (generation_ != gen) {
@@ -134,7 +134,6 @@ bool SpriteBatchNode::ensureBuffers(Renderer* r) {
         generation_ = gen;
     }
     if (!vbo_) glGenBuffers(1, &vbo_);
-    (void)r;
     return vbo_ != 0;
 }
 
@@ -235,7 +234,7 @@ void SpriteBatchNode::visit(Renderer* r, const AffineTransform& parentToWorld) {
     AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
     if (r && texture_) {
         r->flush();
-        if (ensureBuffers(r)) {
+        if (ensureBuffers()) {
             updateAndUpload(r);
             drawQuads(r, toWorld);
         }

@@ -50,7 +50,7 @@ private:
     void updateAndUpload(Renderer* r);
     void drawQuads(Renderer* r, const AffineTransform& toWorld);
     void detach(Node* child);
-    bool ensureBuffers(Renderer* r);
+    bool ensureBuffers();
 
     RefPtr<Texture2D> texture_;
     BlendFunc blend_ = BlendFunc::premultiplied();

@@ -4,6 +4,16 @@
 
 namespace eng {
 
+namespace {
+// What layers and scenes share: their own origin at their position, the
+// anchor in the middle, the window's size.
+void coverWindow(Node* node) {
+    node->ignoreAnchorPointForPosition(true);
+    node->setAnchorPoint(Point(0.5f, 0.5f));
+    node->setContentSize(Director::getInstance()->getWinSize());
+}
+}  // namespace
+
 Layer* Layer::create() { return createWith<Layer>(); }
 
 Layer::Layer() = default;
@@ -14,9 +24,7 @@ Layer::~Layer() {
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    coverWindow(this);
     return true;
 }
 
@@ -62,9 +70,7 @@ Scene* Scene::create() { return createWith<Scene>(); }
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    coverWindow(this);
     return true;
 }
 

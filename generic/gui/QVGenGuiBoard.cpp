@@ -317,6 +317,8 @@ bool QVGenGuiBoard::saveGuiDataToXML() {
     return true;
 }
 
+// resetGuiData has written the file already; writing it once more here is
+// deliberate and harmless (the same bytes, replaced atomically).
 void QVGenGuiBoard::resetGuiDataAndSaveToXML() {
     resetGuiData();
     saveGuiDataToXML();

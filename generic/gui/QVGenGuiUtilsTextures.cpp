@@ -10,6 +10,7 @@
 #include "engine/base/Value.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/render/Texture2D.h"
 #include "generic/gui/HostBitmapRenderer.h"
@@ -70,17 +71,12 @@ eng::Texture2D* drawStrip(const std::vector<const std::string*>& texts, const en
                 // vertically, so that the strip's first texture row holds
                 // the top of the text like any image's.
                 float w = float(glyphs->getPixelsWide()), h = float(glyphs->getPixelsHigh());
+                eng::TexCoords flipped;
+                flipped.v0 = 1;
+                flipped.v1 = 0;
                 eng::Quad q;
-                auto set = [](eng::V2F_C4B_T2F& v, float px, float py, float u, float t) {
-                    v.x = px;
-                    v.y = py;
-                    v.u = u;
-                    v.v = t;
-                };
-                set(q.tl, x, h, 0, 1);
-                set(q.bl, x, 0, 0, 0);
-                set(q.tr, x + w, h, 1, 1);
-                set(q.br, x + w, 0, 1, 0);
+                eng::placeQuad(q, eng::Point(x, h), eng::Point(x, 0), eng::Point(x + w, h), eng::Point(x + w, 0),
+                               flipped);
                 renderer->drawQuad(glyphs, q, glyphs->defaultBlendFunc());
             }
         }

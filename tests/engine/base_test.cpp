@@ -104,6 +104,10 @@ TEST(ArrayTest, AddObjectsAppendsInOrderAndSkipsNull) {
     EXPECT_EQ(a->data(), (std::vector<eng::Ref*>{y, x, x, y, y}));
     EXPECT_EQ(x->getReferenceCount(), 3u);
     EXPECT_EQ(y->getReferenceCount(), 4u);
+    // An array added to itself: each member once more, in order.
+    a->addObjectsFromArray(a);
+    EXPECT_EQ(a->data(), (std::vector<eng::Ref*>{y, x, x, y, y, y, x, x, y, y}));
+    EXPECT_EQ(x->getReferenceCount(), 5u);
     x->release();
     y->release();
     a.reset();

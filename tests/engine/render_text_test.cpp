@@ -128,9 +128,14 @@ TEST(TextTest, AutoSizedTextFitsItsInkAndLinesStack) {
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->getWidth(), two->getWidth());
     EXPECT_GT(two->getHeight(), one->getHeight() * 3 / 2);
+    // The automatic box is the text's own width: its ink spans it, and none
+    // of the ink is cut off (in a roomy box the ink is just as wide).
     Ink ink = inkOf(*one);
-    EXPECT_GE(ink.minX, 0);
-    EXPECT_LT(ink.maxX, one->getWidth());
+    RefPtr<Image> roomy = adoptRef(eng::renderTextImage("88", boardFont(30, 100, 0)));
+    ASSERT_TRUE(roomy);
+    Ink free = inkOf(*roomy);
+    EXPECT_EQ(ink.maxX - ink.minX, free.maxX - free.minX);
+    EXPECT_GE(ink.maxX - ink.minX + 1, one->getWidth() - 2);
     // Wrapping at spaces within a box width.
     FontDefinition f = boardFont(20, 40, 0);
     RefPtr<Image> wrapped = adoptRef(eng::renderTextImage("11 22 33", f));
