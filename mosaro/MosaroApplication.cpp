@@ -32,10 +32,6 @@ bool MosaroApplication::loadPuzzle(const std::string& puzzleId) {
         return false;
     }
     d->popToRootScene();
-    // The outgoing board may not be the running scene yet (no frame since
-    // it was pushed): silence it here too before it goes.
-    if (boardScene_)
-        if (auto* old = boardScene_->getChildOfType<QVGenGuiBoard>()) old->removeAllObservers();
     boardScene_ = eng::Scene::create();
     if (eng::Layer* backdrop = createBackdropLayer()) boardScene_->addChild(backdrop, -1, -1);
     if (QVMosGuiBoard* board = QVMosGuiBoard::create()) boardScene_->addChild(board, 0, 0);

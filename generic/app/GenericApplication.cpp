@@ -49,8 +49,11 @@ bool GenericApplication::loadPuzzle(const std::string& puzzleId) {
     // board stay, so the board must keep hearing the model.
     eng::Dictionary* params = QVPuzzleSession::createLoadParameters(puzzleId);
     if (!params) return false;
-    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene())
-        if (auto* board = running->getChildOfType<QVGenGuiBoard>()) board->removeAllObservers();
+    // The outgoing board stops hearing the model: the one on screen, and the
+    // one of the board scene, which is not on screen yet when no frame has
+    // run since the scene was pushed.
+    for (eng::Scene* scene : {eng::Director::getInstance()->getRunningScene(), boardScene_.get()})
+        if (auto* board = scene ? scene->getChildOfType<QVGenGuiBoard>() : nullptr) board->removeAllObservers();
     return QVGenPuzzle::loadPuzzle(params) != nullptr;
 }
 

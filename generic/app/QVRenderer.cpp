@@ -13,7 +13,6 @@
 #include "generic/app/QVAppNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
-#include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVHostEntries.h"
 #include "generic/gui/QVGenGuiBoard.h"
 
@@ -81,10 +80,7 @@ void onRendererInit(int32_t width, int32_t height) {
     // The puzzle the host named, when it is not the open one. An empty id
     // names no puzzle: there is nothing to load until the host sets one.
     const std::string& requested = qvhost::requestedPuzzleId();
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    eng::String* openId = puzzle ? puzzle->getPuzzleId() : nullptr;
-    bool differs = !openId || openId->getString() != requested;
-    if (differs && !requested.empty()) {
+    if (!requested.empty() && !qvhost::guard()) {
         director->popToRootScene();
         gApplication->loadPuzzle(requested);
     }

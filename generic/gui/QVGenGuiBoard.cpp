@@ -64,15 +64,9 @@ void requestDisplayPause() { GenericApplication::pauseDirector(); }
 
 QVGenGuiBoard::QVGenGuiBoard() = default;
 
-QVGenGuiBoard::~QVGenGuiBoard() {
-    eng::NotificationCenter::getInstance()->removeAllObservers(this);
-    model_ = nullptr;
-    boardMenu_ = nullptr;
-    heldTouchTarget_ = nullptr;
-    cursor_ = nullptr;
-    defaultTouchState_.firstTouch = nullptr;
-    defaultTouchState_.secondTouch = nullptr;
-}
+// The holders release the model, the menu, the held touch target, the cursor
+// and any held touches.
+QVGenGuiBoard::~QVGenGuiBoard() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
 
 bool QVGenGuiBoard::init() {
     if (!eng::Layer::init()) return false;
