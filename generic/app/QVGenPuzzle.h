@@ -26,35 +26,6 @@ class QVGenFormatHeader;
 class QVGenFormatData;
 class QVGenModelBoard;
 
-// Owning reference to an engine object whose class may be only declared where
-// the holder is declared: the reference is kept as a plain engine object, the
-// typed pointer beside it, so destroying the holder needs no full class.
-// Assigning needs the full class (the conversion happens there).
-template <class T>
-class QVOwnedRef {
-public:
-    template <class U>
-    QVOwnedRef& operator=(U* obj) {
-        eng::Ref* asRef = obj;
-        ref_ = asRef;
-        ptr_ = obj;
-        return *this;
-    }
-    QVOwnedRef& operator=(std::nullptr_t) {
-        ptr_ = nullptr;
-        ref_.reset();
-        return *this;
-    }
-    T* get() const { return ptr_; }
-    T* operator->() const { return ptr_; }
-    operator T*() const { return ptr_; }  // NOLINT: reads like a plain pointer
-    explicit operator bool() const { return ptr_ != nullptr; }
-
-private:
-    T* ptr_ = nullptr;
-    eng::RefPtr<eng::Ref> ref_;
-};
-
 // Keys of the load parameters (a dictionary of string objects).
 extern const char* const PUZZLE_PARAM_CAF_ID;    // "caf": the puzzle id
 extern const char* const PUZZLE_PARAM_CAF_XML;   // "cafXml": full path of "caf.xml"
@@ -114,9 +85,9 @@ protected:
     // the seam for a subclass standing in for the real puzzle object.
     static void setMainPuzzle(QVGenPuzzle* puzzle);
 
-    QVOwnedRef<QVGenFormatPuzzle> puzzleType_;
-    QVOwnedRef<QVGenFormatSave> saveType_;
-    QVOwnedRef<QVGenModelBoard> board_;
+    eng::RefPtr<QVGenFormatPuzzle> puzzleType_;
+    eng::RefPtr<QVGenFormatSave> saveType_;
+    eng::RefPtr<QVGenModelBoard> board_;
     bool solved_ = false;
     bool needSave_ = false;
     pugi::xml_document puzzleDoc_;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
+#include "generic/app/QVGenPuzzle.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatCode.h"
 #include "generic/format/QVGenFormatData.h"

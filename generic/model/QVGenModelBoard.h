@@ -24,7 +24,6 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
-#include "generic/app/QVGenPuzzle.h"  // QVOwnedRef
 #include "generic/model/QVGenModelPosition.h"
 
 class QVGenFormatData;
@@ -174,11 +173,11 @@ protected:
     // from the solution.
     bool isCellError(int32_t index);
 
-    QVOwnedRef<QVGenFormatData> data_;
-    QVOwnedRef<QVGenFormatSave> save_;
+    eng::RefPtr<QVGenFormatData> data_;
+    eng::RefPtr<QVGenFormatSave> save_;
     int32_t solvedCount_ = 0;
     int32_t filledCount_ = 0;
-    QVOwnedRef<QVGenModelHistory> history_;
+    eng::RefPtr<QVGenModelHistory> history_;
     int32_t groupDepth_ = 0;
     eng::RefPtr<eng::Array> solution_;
     eng::RefPtr<eng::Array> current_;
