@@ -15,8 +15,13 @@ bool QVMosGuiBoard::isColRulerLocked() { return (rulersState_ == 2 || rulerDragY
 bool QVMosGuiBoard::isRowRulerVisible() { return false; }
 bool QVMosGuiBoard::isColRulerVisible() { return false; }
 eng::Point QVMosGuiBoard::getRulersCrossPoint() { return eng::Point(); }
-void QVMosGuiBoard::updateRulers() {}
-void QVMosGuiBoard::updateRulersDisplay() {}
+void QVMosGuiBoard::updateRulers() { updateRulersDisplay(); }
+// SEED: only the masks' part of the display: they show while the rulers are locked.
+void QVMosGuiBoard::updateRulersDisplay() {
+    const bool show = rulersState_ == 2 && model_ && !model_->getIsSolved();
+    if (leftMaskNode_) leftMaskNode_->setVisible(show);
+    if (topMaskNode_) topMaskNode_->setVisible(show);
+}
 void QVMosGuiBoard::updateRulersFrames() {}
 void QVMosGuiBoard::snapCursorToRulers() {}
 void QVMosGuiBoard::snapCursor() {}
