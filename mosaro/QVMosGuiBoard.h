@@ -387,6 +387,10 @@ protected:
     static eng::SpriteBatchNode* paneBatch(eng::Node* pane, int tag);
     // Colour entry of the palette; white for a negative or unknown index.
     eng::Color3B paletteColor(int32_t index) const;
+    // Number of colours of the puzzle's palette.
+    int32_t getPaletteSize();
+    // Fills the grid-line and frame point lists for the current geometry.
+    void fillLinePoints();
 
     // --- fixed layout values (board units) -----------------------------------
     int paneGap_ = 10;

@@ -77,7 +77,7 @@ bool QVMosGuiBoard::isRowCorrect(int32_t row) {
     if (solvedSettled(model_)) return true;
     for (int32_t col = 0; col < model_->getColsCount(); ++col) {
         int32_t i = model_->getCellIndex(row, col);
-        if (model_->getCellCurrent(i) != model_->getCellSolution(i)) return false;
+        if (getCellCurrentColor(i) != model_->getCellSolution(i)) return false;
     }
     return true;
 }
