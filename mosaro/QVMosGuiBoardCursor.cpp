@@ -195,6 +195,8 @@ void QVMosGuiBoard::updateRulersFrames() {
         return node;
     };
     const float expansion = QVAppUtils::getDeviceDensity() * 30;
+    for (QVMosRulerNode* ruler : {rowRuler_.get(), leftPaneRuler_.get(), colRuler_.get(), topPaneRuler_.get()})
+        if (ruler) ruler->setColor(kRulerColor);
     if (rowRuler_) {
         rowRuler_->setFrame(eng::Rect(0, -c / 2, gridW + 4, c), zero, zero, eng::Rect(gridW, -c / 2, 5, c),
                             eng::Rect(gridW + 7, -c / 2, c, c));
