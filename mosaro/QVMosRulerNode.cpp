@@ -70,7 +70,7 @@ void QVMosRulerNode::setNumber(int32_t number, float scale, const eng::Color3B& 
         if (eng::Node* label = getNumberLabel()) label->setVisible(visible);
         return;
     }
-    removeChildByTag(kNumberLabelTag);
+    if (getNumberLabel()) removeChildByTag(kNumberLabelTag);
     number_ = number;
     numberColor_ = color;
     eng::Color3B text = color == eng::Color3B(166, 166, 166)

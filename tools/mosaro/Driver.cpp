@@ -26,6 +26,7 @@
 #include "generic/app/QVRenderer.h"
 #include "mosaro/QVMosPuzzleFactory.h"
 #include "tools/mosaro/BoardCommands.h"
+#include "tools/mosaro/GestureCommands.h"
 
 namespace mosaro_driver {
 
@@ -279,6 +280,41 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
             case 2: return [id, x, y] { QVRenderer::touchesEnd(id, x, y); };
             default: return [id, x, y] { QVRenderer::touchesCancel(id, x, y); };
         }
+    }
+    if (cmd == "tap" || cmd == "press") {
+        int v[2];
+        if (!arity(2, (cmd + " ROW COL").c_str()) || !ints(1, 2, v) || !ready(gestures::checkTarget(v[0], v[1])))
+            return nullptr;
+        auto advance = [this](double s) { advanceClock(s); };
+        if (cmd == "tap") return [v, advance] { gestures::tap(v[0], v[1], advance); };
+        return [v, advance] { gestures::press(v[0], v[1], advance); };
+    }
+    if (cmd == "drag") {
+        int v[4];
+        if (!arity(4, "drag ROW1 COL1 ROW2 COL2") || !ints(1, 4, v) || !ready(gestures::checkCell(v[0], v[1])) ||
+            !ready(gestures::checkTarget(v[2], v[3])))
+            return nullptr;
+        return [this, v] { gestures::drag(v[0], v[1], v[2], v[3], [this](double s) { advanceClock(s); }); };
+    }
+    if (cmd == "pan" || cmd == "pinch") {
+        float xy[2] = {0, 0};
+        size_t n = cmd == "pan" ? 2 : 1;
+        if (!arity(n, cmd == "pan" ? "pan DX DY" : "pinch FACTOR")) return nullptr;
+        for (size_t i = 0; i < n; ++i) {
+            char* end = nullptr;
+            xy[i] = std::strtof(w[1 + i].c_str(), &end);
+            if (w[1 + i].empty() || *end != '\0' || !std::isfinite(xy[i]) || std::fabs(xy[i]) > 1e5f) {
+                error = "not a number: " + w[1 + i];
+                return nullptr;
+            }
+        }
+        if (cmd == "pan") {
+            if (!ready(gestures::checkBoard())) return nullptr;
+            return [this, xy] { gestures::pan(xy[0], xy[1], [this](double s) { advanceClock(s); }); };
+        }
+        if (!ready(gestures::checkFactor(xy[0]))) return nullptr;
+        float f = xy[0];
+        return [this, f] { gestures::pinch(f, [this](double s) { advanceClock(s); }); };
     }
     if (cmd == "rotate") {
         int v[2];
