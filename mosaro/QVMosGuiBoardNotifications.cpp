@@ -241,7 +241,9 @@ void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
             int32_t count = rowLine ? m->getRowHintsCount(line) : m->getColHintsCount(line);
             for (int32_t k = 1; k <= count; ++k) {
                 int32_t h = rowLine ? m->hintIndex(line, -k) : m->hintIndex(-k, line);
-                if (h >= 0) m->setHintPositive(positive, h, true);
+                // Only clues that change: an unchanged one would leave an undo
+                // step that changes nothing.
+                if (h >= 0 && m->hintPositive(h) != positive) m->setHintPositive(positive, h, true);
             }
         };
         if (isRowClear(row)) setLine(true, row, false);

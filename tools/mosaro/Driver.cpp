@@ -200,8 +200,18 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
     }
     if (cmd == "undo" || cmd == "redo") {
         if (!arity(0, cmd.c_str())) return nullptr;
-        if (cmd == "undo") return [] { board::undo(); };
-        return [] { board::redo(); };
+        // With the board on screen the host's entries post the action, which
+        // the board handles (ending its tap cycle); before that the model
+        // undoes directly.
+        if (cmd == "undo")
+            return [] {
+                if (gestures::checkBoard().empty()) qvhost::nativeUndo();
+                else board::undo();
+            };
+        return [] {
+            if (gestures::checkBoard().empty()) qvhost::nativeRedo();
+            else board::redo();
+        };
     }
     if (cmd == "restart" || cmd == "solve") {
         if (!arity(0, cmd.c_str())) return nullptr;
@@ -289,12 +299,14 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
         if (cmd == "tap") return [v, advance] { gestures::tap(v[0], v[1], advance); };
         return [v, advance] { gestures::press(v[0], v[1], advance); };
     }
-    if (cmd == "drag") {
+    if (cmd == "drag" || cmd == "swipe") {
         int v[4];
-        if (!arity(4, "drag ROW1 COL1 ROW2 COL2") || !ints(1, 4, v) || !ready(gestures::checkCell(v[0], v[1])) ||
-            !ready(gestures::checkTarget(v[2], v[3])))
+        if (!arity(4, (cmd + " ROW1 COL1 ROW2 COL2").c_str()) || !ints(1, 4, v) ||
+            !ready(gestures::checkCell(v[0], v[1])) || !ready(gestures::checkTarget(v[2], v[3])))
             return nullptr;
-        return [this, v] { gestures::drag(v[0], v[1], v[2], v[3], [this](double s) { advanceClock(s); }); };
+        auto advance = [this](double s) { advanceClock(s); };
+        if (cmd == "drag") return [v, advance] { gestures::drag(v[0], v[1], v[2], v[3], advance); };
+        return [v, advance] { gestures::swipe(v[0], v[1], v[2], v[3], advance); };
     }
     if (cmd == "pan" || cmd == "pinch") {
         float xy[2] = {0, 0};
@@ -404,9 +416,28 @@ Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& err
         error = "unknown entry: " + w[1];
         return nullptr;
     }
+    if (cmd == "print" && args == 1 && w[1] == "view") {
+        if (!ready(gestures::checkBoard())) return nullptr;
+        return [this] { print(gestures::viewText()); };
+    }
+    if (cmd == "check") {
+        if (!arity(0, "check")) return nullptr;
+        return [] { qvhost::nativeShowErrors(); };
+    }
+    if (cmd == "freeze" || cmd == "rulers") {
+        int v = 0;
+        bool freeze = cmd == "freeze";
+        if (!arity(1, freeze ? "freeze 0|1" : "rulers 0|1|2") || !ints(1, 1, &v)) return nullptr;
+        if (v < 0 || v > (freeze ? 1 : 2)) {
+            error = freeze ? "expected 0 or 1" : "expected 0, 1 or 2";
+            return nullptr;
+        }
+        if (freeze) return [v] { qvhost::nativeSetPanesFreeze(v == 1); };
+        return [v] { qvhost::nativeSetRulersState(v); };
+    }
     if (cmd == "print") {
         if (args != 1 || w[1] != "board") {
-            error = "expected: print board";
+            error = "expected: print board|view";
             return nullptr;
         }
         if (!ready(board::checkOpen())) return nullptr;

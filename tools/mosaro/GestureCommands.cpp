@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
@@ -112,6 +113,15 @@ void drag(int row1, int col1, int row2, int col2, const Advance& advance) {
     end(kFinger, to);
 }
 
+void swipe(int row1, int col1, int row2, int col2, const Advance& advance) {
+    QVMosGuiBoard* b = board();
+    if (!b) return;
+    eng::Point from = targetPoint(b, row1, col1), to = targetPoint(b, row2, col2);
+    begin(kFinger, from);
+    slide(from, to, 32 * b->getScale(), advance);
+    end(kFinger, to);
+}
+
 void pan(float dx, float dy, const Advance& advance) {
     QVMosGuiBoard* b = board();
     if (!b) return;
@@ -146,6 +156,22 @@ void pinch(float factor, const Advance& advance) {
     }
     end(kSecondFinger, at(finish, kSecondFinger));
     end(kFinger, at(finish, kFinger));
+}
+
+std::string viewText() {
+    QVMosGuiBoard* b = board();
+    if (!b) return "view none";
+    char text[256];
+    QVGenModelPosition* snap = b->getCursorSnapPosition();
+    eng::RefPtr<QVGenModelPosition> cross = b->getCursorPositionAt(b->getRulersCrossPoint(), b->getGridPane());
+    eng::Node* errors = b->getGridPane()->getChildByTag(kMosTagErrors);
+    size_t errorCount = errors && errors->isVisible() ? errors->getChildren().size() : 0;
+    bool cursorShown = b->getCursor() && b->getCursor()->isVisible();
+    std::snprintf(text, sizeof text, "view zoom %.4f at %.1f %.1f cursor %d,%d%s rulers %d,%d errors %zu",
+                  b->getScale(), b->getPositionX(), b->getPositionY(), snap ? snap->getRow() : 0,
+                  snap ? snap->getCol() : 0, cursorShown ? " shown" : "", cross->getRow(), cross->getCol(),
+                  errorCount);
+    return text;
 }
 
 }  // namespace gestures

@@ -25,11 +25,19 @@ void tap(int row, int col, const Advance& advance);
 void press(int row, int col, const Advance& advance);
 // Long press on the first cell, a move cell by cell to the second, release.
 void drag(int row1, int col1, int row2, int col2, const Advance& advance);
+// One finger from the first cell to the second without holding it first
+// (after a tap on the same cell: a tap-then-drag line).
+void swipe(int row1, int col1, int row2, int col2, const Advance& advance);
 // One finger from the middle of the window, moved by (dx, dy) window
 // points (x right, y down).
 void pan(float dx, float dy, const Advance& advance);
 // Two fingers about the grid's middle, spreading (factor > 1) or closing.
 void pinch(float factor, const Advance& advance);
+
+// One line on the board layer's view: zoom, position (window points of the
+// board's bottom-left corner), the cursor's cell and whether it shows, the
+// rulers' cell, and the error markers on screen.
+std::string viewText();
 
 }  // namespace gestures
 }  // namespace mosaro_driver
