@@ -180,7 +180,17 @@ void QVMosGuiBoard::onDataUpdated(eng::Ref*) {
         float minZoom = getMinZoom();
         eng::RefPtr<eng::Array> actions = eng::Array::create();
         zoom(minZoom, eng::Point(), actions.get());
-        actions->addObject(eng::MoveBy::create(0.5f, eng::Point(-o.x * minZoom, 0)));
+        // The slide left by Ox at the new zoom rides on the zoom's own move:
+        // two moves of one node in a spawn would not add up, the last would
+        // win.
+        const eng::Point slide(-o.x * minZoom, 0);
+        bool slid = false;
+        for (size_t k = 0; k < actions->count(); ++k)
+            if (auto* to = dynamic_cast<eng::MoveTo*>(actions->objectAtIndex(k))) {
+                actions->replaceObjectAtIndex(k, eng::MoveTo::create(to->getDuration(), to->getEndPosition() + slide));
+                slid = true;
+            }
+        if (!slid) actions->addObject(eng::MoveBy::create(0.5f, slide));
         runAction(eng::Sequence::create(eng::Spawn::createWithArray(actions.get()),
                                         eng::CallFunc::create([this] { onSolvedAnimationEnded(); })));
         auto fadeAll = [&](eng::Node* pane, int tag) {

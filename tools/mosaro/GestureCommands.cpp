@@ -167,10 +167,13 @@ std::string viewText() {
     eng::Node* errors = b->getGridPane()->getChildByTag(kMosTagErrors);
     size_t errorCount = errors && errors->isVisible() ? errors->getChildren().size() : 0;
     bool cursorShown = b->getCursor() && b->getCursor()->isVisible();
-    std::snprintf(text, sizeof text, "view zoom %.4f at %.1f %.1f cursor %d,%d%s rulers %d,%d errors %zu",
+    eng::Node* cells = b->getGridPane()->getChildByTag(kMosTagCellBatch);
+    eng::Point picture = cells ? cells->getPosition() : eng::Point();
+    std::snprintf(text, sizeof text,
+                  "view zoom %.4f at %.1f %.1f cursor %d,%d%s rulers %d,%d errors %zu cells at %.0f %.0f",
                   b->getScale(), b->getPositionX(), b->getPositionY(), snap ? snap->getRow() : 0,
                   snap ? snap->getCol() : 0, cursorShown ? " shown" : "", cross->getRow(), cross->getCol(),
-                  errorCount);
+                  errorCount, picture.x, picture.y);
     return text;
 }
 
