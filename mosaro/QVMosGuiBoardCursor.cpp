@@ -409,8 +409,10 @@ void QVMosGuiBoard::refreshCursorLocation(const eng::Point& delta) {
         }
     } else if (!cl || (!cv && rl)) {
         if (gestureActive_ && (precisionCursorMode_ || (!rl && !cl))) {
+            // The line may turn only while the cursor is still on its start
+            // cell: once it has left it along a row it stays on that row.
             rulersOffset_ = rulersOffset_ + delta;
-            flip = differs(rulersOffset_);
+            flip = differs(rulersOffset_) && samePosition(cell.get(), dragStartPosition_.get());
         } else {
             rulersOffset_ = eng::Point();
         }
