@@ -3,74 +3,13 @@
 // lock of a paint line, the cursor's corner limit and the rulers' nodes.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/platform/UserDefault.h"
-#include "engine/scene/Director.h"
-#include "generic/app/GenericApplication.h"
-#include "generic/app/QVRenderer.h"
-#include "generic/gui/QVGenGuiUtils.h"
-#include "mosaro/QVMosGuiBoard.h"
 #include "mosaro/QVMosRulerNode.h"
-#include "tests/app/RealPuzzleFixture.h"
-#include "tools/mosaro/host_bitmaps.h"
+#include "tests/mosaro/input_fixture.h"
 
 namespace {
 
 using eng::Point;
-
-// A puzzle opened as the shell opens it, on an offscreen surface, with the
-// precision cursor and the run-by-run check-off off.
-struct InputBoard : apptest::RealPuzzleFixture {
-    void SetUp() override {
-        RealPuzzleFixture::SetUp();
-        QVChangeNotifier::setSharedNotifier(nullptr);
-        QVGenPuzzleFactory::setSharedFactory(nullptr);
-        QVGenGuiUtils::resetZoomFactor();
-        mosaro_driver::registerHostBitmaps(host);
-        host.registerMethod(QVAppUtils::HOST_CLASS, "isDeviceTablet", "()Z",
-                            [](const eng::HostArgs&) { return eng::HostValue::ofBool(false); });
-        host.registerMethod(QVAppUtils::HOST_CLASS, "getDeviceDensity", "()F",
-                            [](const eng::HostArgs&) { return eng::HostValue::ofFloat(1); });
-        eng::UserDefault::getInstance()->setBoolForKey("Settings-PrecisionCursor", false);
-        eng::UserDefault::getInstance()->setBoolForKey("Settings-CheckOffHints", false);
-    }
-    void TearDown() override {
-        QVRenderer::shutdown();
-        QVGenGuiUtils::resetZoomFactor();
-        RealPuzzleFixture::TearDown();
-    }
-
-    // A rows x cols puzzle whose solution alternates colour 1 and background
-    // along each row (so every row has (cols + 1) / 2 clues and every column
-    // one or none), with `colours` palette entries.
-    QVMosGuiBoard* open(int rows, int cols, int colours = 3, int w = 720, int h = 1280) {
-        static int serial = 0;
-        char name[8];
-        std::snprintf(name, sizeof name, "%04d", 500 + ++serial % 1000);
-        std::vector<int> cells;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) cells.push_back(c % 2 == 0 ? 1 : 0);
-        const std::string id = std::string("TV") + name;
-        eng::String* d = QVAppUtils::getDataDir(id);
-        testenv::writeFile(d->getString() + "/caf.xml", apptest::gamePuzzleXml(name, rows, cols, cells, colours));
-        d->release();
-        qvhost::nativeSetPuzzle(id);
-        std::string error;
-        EXPECT_TRUE(QVRenderer::surfaceCreated(w, h, &error)) << error;
-        for (int i = 0; i < 3 && !(board() && board()->getIsGuiInitialized()); ++i) QVRenderer::drawFrame();
-        return board();
-    }
-    static QVMosGuiBoard* board() {
-        GenericApplication* app = QVRenderer::application();
-        eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
-        return scene ? scene->getChildOfType<QVMosGuiBoard>() : nullptr;
-    }
-    // Window point (design points, y up) of a board point.
-    static Point window(QVMosGuiBoard* b, const Point& p) { return b->convertToWorldSpace(p); }
-    static QVGenModelPosition* at(int row, int col) { return QVGenModelPosition::create(row, col); }
-};
+using inputtest::InputBoard;
 
 TEST_F(InputBoard, PointsInTheGapBelongToTheNearestClue) {
     QVMosGuiBoard* b = open(6, 5);
@@ -148,24 +87,12 @@ TEST_F(InputBoard, LeftPaneEdgeCompressesToThreeTenthsAndLookupsFollow) {
 TEST_F(InputBoard, PaintLineStaysOnTheStartRow) {
     QVMosGuiBoard* b = open(10, 10);
     ASSERT_TRUE(b);
-    const float s = b->getScale();
-    Point start = window(b, b->getCellCenterByPosition(at(2, 2)));
-    auto touches = eng::Director::getInstance()->getTouchDispatcher();
-    auto send = [&](int phase, const Point& p) {
-        int id = 1;
-        Point px = eng::Director::getInstance()->convertToUI(p);
-        float x = px.x, y = px.y;
-        if (phase == 0) touches->handleTouchesBegin(1, &id, &x, &y);
-        else if (phase == 1) touches->handleTouchesMove(1, &id, &x, &y);
-        else touches->handleTouchesEnd(1, &id, &x, &y);
-    };
-    send(0, start);
-    clock->advance(0.4);
-    QVRenderer::drawFrame();  // the long press fires
-    Point finger = start;
-    for (int i = 0; i < 3; ++i) send(1, finger = finger + Point(32 * s, 0));   // three cells right
-    for (int i = 0; i < 4; ++i) send(1, finger = finger + Point(0, -32 * s));  // then mostly down
-    send(2, finger);
+    Point p = b->getCellCenterByPosition(at(2, 2));
+    finger(0, b, p);
+    frame(0.4);  // the long press fires
+    for (int i = 0; i < 3; ++i) finger(1, b, p = p + Point(32, 0));   // three cells right
+    for (int i = 0; i < 4; ++i) finger(1, b, p = p + Point(0, -32));  // then down
+    finger(2, b, p);
     for (int c = 0; c < 10; ++c) {
         int32_t value = b->getModelBoard()->getCellCurrent(b->getModelBoard()->getCellIndex(2, c));
         EXPECT_EQ(value, c >= 2 && c <= 5 ? 1 : -1) << c;
