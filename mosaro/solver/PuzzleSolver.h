@@ -1,0 +1,64 @@
+// The whole-puzzle solver: line solving to a fixed point, then a bounded
+// search that tells a puzzle solved by line logic alone from one that is
+// unique but needs guessing, one with more than one solution and one with
+// none. Plain values in and out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mosaro/solver/LineSolver.h"
+
+namespace mosaro_solver {
+
+struct Puzzle {
+    int width = 0;
+    int height = 0;
+    int colors = 2;  // palette size, the background included
+    std::vector<LineClues> rows;
+    std::vector<LineClues> columns;
+};
+
+// The clues of a solution grid (row-major colour ids, 0 background).
+Puzzle puzzleOfGrid(const std::vector<int>& grid, int width, int height, int colors);
+// Empty when the puzzle is well formed (sizes, one clue list per line, clue
+// colours within the palette, clues that fit their lines); else the reason.
+std::string checkPuzzle(const Puzzle& puzzle);
+
+enum class Verdict {
+    LineSolvable,        // line logic alone, from the empty grid
+    UniqueWithGuessing,  // one solution, found only by search
+    MultipleSolutions,
+    NoSolution,
+    Undecided,  // the node or time limit ended the search first
+};
+const char* verdictName(Verdict v);
+
+struct SolveLimits {
+    // Search nodes: one trial assignment of a colour to a cell and the line
+    // logic that follows it (counted as probes).
+    long maxNodes = 200000;
+    double maxSeconds = 10;
+};
+
+struct SolveStats {
+    long lineSolves = 0;               // line solver calls, search included
+    int passes = 0;                    // sweeps of line logic from the empty grid to its fixed point
+    std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
+    long probes = 0;                   // trial assignments of the search
+    double seconds = 0;
+};
+
+struct SolveResult {
+    Verdict verdict = Verdict::Undecided;
+    // Up to two full solutions, row-major colour ids.
+    std::vector<std::vector<int>> solutions;
+    // What line logic alone fixed from the empty grid.
+    std::vector<ColorSet> lineLogic;
+    SolveStats stats;
+};
+
+// The puzzle must pass checkPuzzle.
+SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits = SolveLimits());
+
+}  // namespace mosaro_solver
