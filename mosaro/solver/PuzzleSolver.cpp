@@ -105,14 +105,15 @@ public:
 
     // Solves queued lines until none changes; false at a contradiction
     // (the queue is then empty). With `countPasses`, each generation of
-    // queued lines is one pass in the statistics.
+    // queued lines that changes a cell is one pass in the statistics (the
+    // last generation, which only finds that nothing changes, is not).
     bool propagate(bool countPasses) {
         while (!current_.empty()) {
-            int fixed = 0;
+            int fixed = 0, changed = 0;
             for (size_t q = 0; q < current_.size(); ++q) {
                 const int l = current_[q];
                 queued_[l] = 0;
-                if (!solveLine(l, fixed)) {
+                if (!solveLine(l, fixed, changed)) {
                     for (size_t r = q + 1; r < current_.size(); ++r) queued_[current_[r]] = 0;
                     for (int r : next_) queued_[r] = 0;
                     current_.clear();
@@ -122,7 +123,7 @@ public:
             }
             std::swap(current_, next_);
             next_.clear();
-            if (countPasses) {
+            if (countPasses && changed > 0) {
                 ++stats_.passes;
                 stats_.cellsFixedPerPass.push_back(fixed);
             }
@@ -161,7 +162,7 @@ private:
         cells_[cell] = value;
     }
 
-    bool solveLine(int l, int& fixed) {
+    bool solveLine(int l, int& fixed, int& changed) {
         const bool isRow = l < p_.height;
         const int n = isRow ? p_.width : p_.height;
         const size_t first = isRow ? size_t(l) * p_.width : size_t(l - p_.height);
@@ -176,6 +177,7 @@ private:
                 const size_t c = first + i * step;
                 if (line_[i] == cells_[c]) continue;
                 set(int(c), line_[i]);
+                ++changed;
                 if (isFixed(line_[i])) ++fixed;
                 enqueue(isRow ? p_.height + i : i);
             }

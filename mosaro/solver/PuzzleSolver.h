@@ -43,7 +43,7 @@ struct SolveLimits {
 
 struct SolveStats {
     long lineSolves = 0;               // line solver calls, search included
-    int passes = 0;                    // sweeps of line logic from the empty grid to its fixed point
+    int passes = 0;                    // sweeps of line logic that changed a cell, from the empty grid
     std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
     long probes = 0;                   // trial assignments of the search
     double seconds = 0;
