@@ -171,7 +171,9 @@ private:
         const LineClues& clues = isRow ? p_.rows[l] : p_.columns[l - p_.height];
         ++stats_.lineSolves;
         inPass_ = true;
+        const auto start = std::chrono::steady_clock::now();
         const bool ok = solver_.solve(clues.data(), int(clues.size()), line_.data(), n);
+        stats_.lineSolverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (ok) {
             for (int i = 0; i < n; ++i) {
                 const size_t c = first + i * step;

@@ -47,6 +47,7 @@ struct SolveStats {
     std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
     long probes = 0;                   // trial assignments of the search
     double seconds = 0;
+    double lineSolverSeconds = 0;  // of which inside the line solver
 };
 
 struct SolveResult {
