@@ -492,45 +492,66 @@ ImportedPuzzle readPng(const std::string& path, const ImportOptions& options) {
 
     // The background: transparent pixels when there are any, else the most
     // common colour of the border.
-    std::vector<uint32_t> rgb(size_t(sw) * sh);
-    std::vector<uint8_t> transparent(rgb.size());
+    const uint8_t* px = image->getData();
+    const size_t pixels = size_t(sw) * sh;
+    auto rgbAt = [px](size_t i) { return uint32_t(px[4 * i]) << 16 | uint32_t(px[4 * i + 1]) << 8 | px[4 * i + 2]; };
+    auto clear = [px](size_t i) { return px[4 * i + 3] < 128; };
     bool anyTransparent = false;
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            const eng::Color4B c = image->pixelAt(x, y);
-            const size_t i = size_t(y) * sw + x;
-            rgb[i] = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-            transparent[i] = c.a < 128;
-            anyTransparent |= c.a < 128;
-        }
+    for (size_t i = 0; i < pixels && !anyTransparent; ++i) anyTransparent = clear(i);
     uint32_t background = 0xFFFFFF;
     if (!anyTransparent) {
         std::map<uint32_t, long> border;
-        for (int x = 0; x < sw; ++x) ++border[rgb[size_t(x)]], ++border[rgb[size_t(sh - 1) * sw + x]];
-        for (int y = 0; y < sh; ++y) ++border[rgb[size_t(y) * sw]], ++border[rgb[size_t(y) * sw + sw - 1]];
+        for (int x = 0; x < sw; ++x) ++border[rgbAt(size_t(x))], ++border[rgbAt(size_t(sh - 1) * sw + x)];
+        for (int y = 0; y < sh; ++y) ++border[rgbAt(size_t(y) * sw)], ++border[rgbAt(size_t(y) * sw + sw - 1)];
         long best = -1;
         for (auto& e : border)
             if (e.second > best) best = e.second, background = e.first;
     }
+    auto isBackground = [&](size_t i) { return anyTransparent ? clear(i) : rgbAt(i) == background; };
+
+    // The other colours, gathered into 15-bit bins (the mean colour of each)
+    // so that a photograph's millions of colours stay a small table.
+    struct Bin {
+        long n = 0, r = 0, g = 0, b = 0;
+    };
+    auto binOf = [](uint32_t rgb) { return size_t((rgb >> 9 & 0x7C00) | (rgb >> 6 & 0x3E0) | (rgb >> 3 & 0x1F)); };
+    std::vector<Bin> bins(size_t(1) << 15);
+    for (size_t i = 0; i < pixels; ++i) {
+        if (isBackground(i)) continue;
+        Bin& bin = bins[binOf(rgbAt(i))];
+        ++bin.n;
+        bin.r += px[4 * i];
+        bin.g += px[4 * i + 1];
+        bin.b += px[4 * i + 2];
+    }
     std::map<uint32_t, long> histogram;
-    for (size_t i = 0; i < rgb.size(); ++i)
-        if (!transparent[i] && (anyTransparent || rgb[i] != background)) ++histogram[rgb[i]];
+    std::vector<uint32_t> binColor(bins.size(), 0);
+    for (size_t k = 0; k < bins.size(); ++k) {
+        const Bin& bin = bins[k];
+        if (!bin.n) continue;
+        binColor[k] = uint32_t((bin.r + bin.n / 2) / bin.n) << 16 | uint32_t((bin.g + bin.n / 2) / bin.n) << 8 |
+                      uint32_t((bin.b + bin.n / 2) / bin.n);
+        histogram[binColor[k]] += bin.n;
+    }
     std::vector<uint32_t> centres;
     if (int(histogram.size()) <= options.maxColors)
         for (auto& e : histogram) centres.push_back(e.first);
     else
         centres = medianCut(histogram, options.maxColors);
 
-    // Each pixel takes the nearest of the background and the centres.
-    std::vector<int> index(rgb.size(), 0);
-    for (size_t i = 0; i < rgb.size(); ++i) {
-        if (transparent[i]) continue;
-        long best = anyTransparent ? LONG_MAX : distance2(rgb[i], background);
+    // Each bin takes the nearest of the background and the centres.
+    std::vector<uint8_t> nearest(bins.size(), 0);
+    for (size_t k = 0; k < bins.size(); ++k) {
+        if (!bins[k].n) continue;
+        long best = anyTransparent ? LONG_MAX : distance2(binColor[k], background);
         for (size_t c = 0; c < centres.size(); ++c) {
-            const long d = distance2(rgb[i], centres[c]);
-            if (d < best) best = d, index[i] = int(c) + 1;
+            const long d = distance2(binColor[k], centres[c]);
+            if (d < best) best = d, nearest[k] = uint8_t(c + 1);
         }
     }
+    std::vector<uint8_t> index(pixels, 0);
+    for (size_t i = 0; i < pixels; ++i)
+        if (!isBackground(i)) index[i] = nearest[binOf(rgbAt(i))];
 
     // The grid: each cell takes the commonest colour of its part of the
     // picture (the nearest pixel when the grid is finer than the picture).
