@@ -2,6 +2,7 @@
 // plays a script of commands from a file or standard input.
 //
 //   mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H] [--script FILE]
+//   mosaro help    (lists the commands of a script)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +20,18 @@ int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "mosaro: %s\n", problem);
     std::fprintf(stderr,
                  "usage: mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H]\n"
-                 "                  [--script FILE]\n");
+                 "                  [--script FILE]\n"
+                 "       mosaro help\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "help") == 0) {
+        std::fputs(mosaro_driver::Driver::helpText().c_str(), stdout);
+        return 0;
+    }
     if (argc < 2 || std::strcmp(argv[1], "run") != 0) return usage(nullptr);
     mosaro_driver::HostOptions host;
     std::string dataRoot, script;
