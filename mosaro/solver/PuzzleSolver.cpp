@@ -88,6 +88,10 @@ public:
     }
 
     std::vector<ColorSet>& cells() { return cells_; }
+    // Line logic stops (reporting a contradiction) once this moment passes;
+    // timedOut() then tells the two apart.
+    void setDeadline(std::chrono::steady_clock::time_point t) { deadline_ = t; }
+    bool timedOut() const { return timedOut_; }
     void setTrailing(bool on) { trailing_ = on; }
     size_t trailMark() const { return trail_.size(); }
     void undoTo(size_t mark) {
@@ -113,7 +117,8 @@ public:
             for (size_t q = 0; q < current_.size(); ++q) {
                 const int l = current_[q];
                 queued_[l] = 0;
-                if (!solveLine(l, fixed, changed)) {
+                if ((stats_.lineSolves & 63) == 0 && std::chrono::steady_clock::now() > deadline_) timedOut_ = true;
+                if (timedOut_ || !solveLine(l, fixed, changed)) {
                     for (size_t r = q + 1; r < current_.size(); ++r) queued_[current_[r]] = 0;
                     for (int r : next_) queued_[r] = 0;
                     current_.clear();
@@ -196,6 +201,8 @@ private:
     std::vector<uint8_t> queued_;
     std::vector<int> current_, next_;
     bool inPass_ = false;
+    bool timedOut_ = false;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     bool trailing_ = false;
     std::vector<std::pair<int, ColorSet>> trail_;
 };
@@ -209,10 +216,11 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits) {
 
     SolveResult result;
     Grid grid(puzzle, result.stats);
+    grid.setDeadline(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::min(limits.maxSeconds, 1e7))));
     const bool consistent = grid.propagate(true);
     result.lineLogic = grid.cells();
     if (!consistent) {
-        result.verdict = Verdict::NoSolution;
+        result.verdict = grid.timedOut() ? Verdict::Undecided : Verdict::NoSolution;
         result.stats.seconds = elapsed();
         return result;
     }
@@ -251,7 +259,13 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits) {
         grid.undoTo(f.mark);
         ++result.stats.probes;
         grid.assign(at, bit);
-        if (!grid.propagate(false)) continue;
+        if (!grid.propagate(false)) {
+            if (grid.timedOut()) {
+                limited = true;
+                break;
+            }
+            continue;
+        }
         const int next = grid.pickCell();
         if (next < 0) {
             result.solutions.push_back(grid.solution());

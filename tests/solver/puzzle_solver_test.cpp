@@ -79,7 +79,7 @@ TEST(PuzzleSolver, ContradictoryCluesHaveNoSolution) {
     EXPECT_TRUE(r.solutions.empty());
 }
 
-TEST(PuzzleSolver, NodeLimitEndsTheSearchUndecided) {
+TEST(PuzzleSolver, LimitsEndTheSearchUndecided) {
     // Every permutation matrix fits: far more than one node is needed.
     Puzzle p;
     p.width = p.height = 10;
@@ -91,6 +91,13 @@ TEST(PuzzleSolver, NodeLimitEndsTheSearchUndecided) {
     EXPECT_EQ(Verdict::Undecided, r.verdict);
     EXPECT_EQ(1, r.stats.probes);
     EXPECT_EQ(Verdict::MultipleSolutions, solvePuzzle(p).verdict);
+
+    // The time limit also stops line logic itself.
+    limits = SolveLimits();
+    limits.maxSeconds = 0;
+    const SolveResult late = solvePuzzle(p, limits);
+    EXPECT_EQ(Verdict::Undecided, late.verdict);
+    EXPECT_EQ(0, late.stats.lineSolves);
 }
 
 TEST(PuzzleSolver, CheckRefusesMalformedPuzzles) {
