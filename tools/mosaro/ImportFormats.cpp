@@ -366,11 +366,13 @@ ImportedPuzzle readNon(const std::string& path, const std::string& bytes) {
                 if (i >= lines.size()) return failed(at(i - 1) + ": " + std::to_string(count) + " " + key + " expected, found " + std::to_string(n));
                 const std::string clue = trim(lines[i]);
                 if (!isClueLine(clue)) return failed(at(i) + ": \"" + clue + "\" is not a list of numbers");
+                // Numbers separated by commas (or spaces); 0 or nothing for an empty line.
                 LineClues l;
-                std::istringstream parts(clue);
-                for (std::string part; std::getline(parts, part, ',');) {
+                std::string spaced = clue;
+                std::replace(spaced.begin(), spaced.end(), ',', ' ');
+                std::istringstream parts(spaced);
+                for (std::string part; parts >> part;) {
                     long v = 0;
-                    if (trim(part).empty() && parts.eof() && !l.empty()) break;  // a trailing comma
                     if (!parseNumber(part, 0, kMaxSide, v)) return failed(at(i) + ": \"" + clue + "\" is not a list of numbers");
                     if (v > 0) l.push_back({int(v), 1});
                 }
