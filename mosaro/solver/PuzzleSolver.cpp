@@ -96,11 +96,15 @@ public:
     size_t trailMark() const { return trail_.size(); }
     void undoTo(size_t mark) {
         while (trail_.size() > mark) {
-            cells_[trail_.back().first] = trail_.back().second;
+            ColorSet& c = cells_[size_t(trail_.back().first)];
+            fixed_ += int(isFixed(trail_.back().second)) - int(isFixed(c));
+            c = trail_.back().second;
             trail_.pop_back();
         }
     }
-    // Narrows one cell to one colour and queues its row and column.
+    int fixedCells() const { return fixed_; }
+    bool solved() const { return size_t(fixed_) == cells_.size(); }
+    // Narrows one cell and queues its row and column.
     void assign(int cell, ColorSet value) {
         set(cell, value);
         enqueue(cell / p_.width);
@@ -136,20 +140,6 @@ public:
         return true;
     }
 
-    // The unfixed cell with the fewest colours left, or -1 when all are fixed.
-    int pickCell() const {
-        int best = -1, bestCount = kMaxColors + 1;
-        for (size_t i = 0; i < cells_.size(); ++i) {
-            const int n = colorCount(cells_[i]);
-            if (n > 1 && n < bestCount) {
-                best = int(i);
-                bestCount = n;
-                if (n == 2) break;
-            }
-        }
-        return best;
-    }
-
     std::vector<int> solution() const {
         std::vector<int> out(cells_.size());
         for (size_t i = 0; i < cells_.size(); ++i) out[i] = fixedColor(cells_[i]);
@@ -164,6 +154,7 @@ private:
     }
     void set(int cell, ColorSet value) {
         if (trailing_) trail_.emplace_back(cell, cells_[cell]);
+        fixed_ += int(isFixed(value)) - int(isFixed(cells_[cell]));
         cells_[cell] = value;
     }
 
@@ -205,6 +196,74 @@ private:
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     bool trailing_ = false;
     std::vector<std::pair<int, ColorSet>> trail_;
+    int fixed_ = 0;  // cells with one colour left
+};
+
+// Probing: every colour of every open cell is tried with line logic after
+// it. A colour that leads to a contradiction is ruled out (a sound
+// deduction, so no solution is lost), and the rounds repeat while that
+// happens. The open cell whose worst colour fixes the most other cells is
+// the one to branch on.
+class Prober {
+public:
+    enum Outcome { Contradiction, Solved, Branch, Limit };
+
+    Prober(Grid& grid, SolveStats& stats, const SolveLimits& limits, std::chrono::steady_clock::time_point start)
+        : grid_(grid), stats_(stats), limits_(limits), start_(start) {}
+
+    Outcome probe(int& branch) {
+        for (;;) {
+            bool ruledOut = false;
+            int best = -1, bestScore = -1;
+            const int cells = int(grid_.cells().size());
+            for (int c = 0; c < cells; ++c) {
+                const ColorSet open = grid_.cells()[size_t(c)];
+                if (isFixed(open)) continue;
+                ColorSet left = open;
+                int worst = cells;
+                for (ColorSet rest = open; rest; rest &= rest - 1) {
+                    const ColorSet bit = rest & (~rest + 1);
+                    if (outOfLimits()) return Limit;
+                    ++stats_.probes;
+                    const size_t mark = grid_.trailMark();
+                    const int before = grid_.fixedCells();
+                    grid_.assign(c, bit);
+                    const bool ok = grid_.propagate(false);
+                    const int gained = grid_.fixedCells() - before;
+                    grid_.undoTo(mark);
+                    if (grid_.timedOut()) return Limit;
+                    if (ok) worst = std::min(worst, gained);
+                    else left &= ~bit;
+                }
+                if (left != open) {
+                    ruledOut = true;
+                    if (!left) return Contradiction;
+                    grid_.assign(c, left);
+                    if (!grid_.propagate(false)) return grid_.timedOut() ? Limit : Contradiction;
+                    if (grid_.solved()) return Solved;
+                } else if (worst > bestScore) {
+                    best = c;
+                    bestScore = worst;
+                }
+            }
+            if (grid_.solved()) return Solved;
+            if (!ruledOut) {
+                branch = best;
+                return Branch;
+            }
+        }
+    }
+
+    bool outOfLimits() const {
+        return stats_.probes >= limits_.maxNodes ||
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() > limits_.maxSeconds;
+    }
+
+private:
+    Grid& grid_;
+    SolveStats& stats_;
+    const SolveLimits& limits_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace
@@ -224,32 +283,45 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits) {
         result.stats.seconds = elapsed();
         return result;
     }
-    int cell = grid.pickCell();
-    if (cell < 0) {
+    if (grid.solved()) {
         result.verdict = Verdict::LineSolvable;
         result.solutions.push_back(grid.solution());
         result.stats.seconds = elapsed();
         return result;
     }
 
-    // Depth-first search over the colours of the most constrained cell,
-    // line logic after every trial, until two solutions or the tree ends.
+    // Depth-first search: probe, then branch on the colours of the chosen
+    // cell, probing again below each, until two solutions or the tree ends.
     struct Frame {
         int cell;
         ColorSet left;
         size_t mark;
     };
     grid.setTrailing(true);
-    std::vector<Frame> stack{{cell, grid.cells()[size_t(cell)], grid.trailMark()}};
+    Prober prober(grid, result.stats, limits, start);
+    std::vector<Frame> stack;
     bool limited = false;
-    while (!stack.empty() && result.solutions.size() < 2) {
+    // What probing made of the current node: a solution, a contradiction, a
+    // cell to branch on; false when a limit ended it.
+    auto explore = [&]() {
+        int branch = -1;
+        switch (prober.probe(branch)) {
+            case Prober::Limit: return false;
+            case Prober::Contradiction: break;
+            case Prober::Solved: result.solutions.push_back(grid.solution()); break;
+            case Prober::Branch: stack.push_back({branch, grid.cells()[size_t(branch)], grid.trailMark()}); break;
+        }
+        return true;
+    };
+    limited = !explore();
+    while (!limited && !stack.empty() && result.solutions.size() < 2) {
         Frame& f = stack.back();
         if (f.left == 0) {
             grid.undoTo(f.mark);
             stack.pop_back();
             continue;
         }
-        if (result.stats.probes >= limits.maxNodes || elapsed() > limits.maxSeconds) {
+        if (prober.outOfLimits()) {
             limited = true;
             break;
         }
@@ -260,18 +332,14 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits) {
         ++result.stats.probes;
         grid.assign(at, bit);
         if (!grid.propagate(false)) {
-            if (grid.timedOut()) {
-                limited = true;
-                break;
-            }
+            limited = grid.timedOut();
             continue;
         }
-        const int next = grid.pickCell();
-        if (next < 0) {
+        if (grid.solved()) {
             result.solutions.push_back(grid.solution());
             continue;
         }
-        stack.push_back({next, grid.cells()[size_t(next)], grid.trailMark()});
+        limited = !explore();
     }
     if (result.solutions.size() >= 2) result.verdict = Verdict::MultipleSolutions;
     else if (limited) result.verdict = Verdict::Undecided;

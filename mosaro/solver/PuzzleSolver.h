@@ -1,7 +1,8 @@
-// The whole-puzzle solver: line solving to a fixed point, then a bounded
-// search that tells a puzzle solved by line logic alone from one that is
-// unique but needs guessing, one with more than one solution and one with
-// none. Plain values in and out.
+// The whole-puzzle solver: line solving to a fixed point, then probing (try
+// each colour of each open cell, rule out those that lead to a contradiction)
+// and a bounded depth-first search, which tell a puzzle solved by line logic
+// alone from one that is unique but needs guessing, one with more than one
+// solution and one with none. Plain values in and out.
 #pragma once
 
 #include <string>
@@ -35,8 +36,8 @@ enum class Verdict {
 const char* verdictName(Verdict v);
 
 struct SolveLimits {
-    // Search nodes: one trial assignment of a colour to a cell and the line
-    // logic that follows it (counted as probes).
+    // Search nodes: one trial assignment of a colour to a cell, by probing or
+    // by branching, and the line logic that follows it (counted as probes).
     long maxNodes = 200000;
     double maxSeconds = 10;
 };
@@ -45,7 +46,7 @@ struct SolveStats {
     long lineSolves = 0;               // line solver calls, search included
     int passes = 0;                    // sweeps of line logic that changed a cell, from the empty grid
     std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
-    long probes = 0;                   // trial assignments of the search
+    long probes = 0;                   // trial assignments of probing and search
     double seconds = 0;
     double lineSolverSeconds = 0;  // of which inside the line solver
 };
