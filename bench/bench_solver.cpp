@@ -42,21 +42,18 @@ void BM_LineSolve(benchmark::State& state) {
     const ColorSet unknown = colorBit(colours) - 1;
     std::vector<ColorSet> cells(static_cast<size_t>(n), 0);
     LineSolver solver;
-    long lines = 0;
     for (auto _ : state) {
         for (const LineClues& c : clues) {
             std::fill(cells.begin(), cells.end(), unknown);
             benchmark::DoNotOptimize(solver.solve(c, cells));
             benchmark::ClobberMemory();
         }
-        lines += long(clues.size());
     }
     // Seconds per line and per cell x clue (printed with SI prefixes: n, u).
     const auto perItem = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     state.counters["s_per_line"] = benchmark::Counter(double(clues.size()), perItem);
     state.counters["s_per_cell_clue"] = benchmark::Counter(double(cellClues), perItem);
     state.counters["clues_per_line"] = double(cellClues) / n / double(clues.size());
-    benchmark::DoNotOptimize(lines);
 }
 BENCHMARK(BM_LineSolve)->ArgsProduct({{25, 50, 100, 200}, {2, 10}})->ArgNames({"cells", "colours"});
 

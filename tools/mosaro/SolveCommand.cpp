@@ -1,9 +1,6 @@
 #include "tools/mosaro/SolveCommand.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Value.h"
