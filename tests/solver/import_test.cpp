@@ -214,6 +214,15 @@ TEST(Import, NeverReplacesAnotherInstalledPuzzle) {
     EXPECT_EQ(1, mosaro("import tests/solver/fixtures/heart-goal.non" + common, &out));
     EXPECT_NE(std::string::npos, out.find("not installed MOST0001: another puzzle is installed as MOST0001")) << out;
     EXPECT_EQ(before, testenv::readFile(cafPath(root, "MOST0001")));
+
+    // A save left without its puzzle file is kept, and nothing is installed.
+    const std::string save = root.file("mosaro/puzzles/MOST00/MOST0002/save.xml");
+    testenv::writeFile(save, "<save/>");
+    out.clear();
+    EXPECT_EQ(1, mosaro("import tests/solver/fixtures/heart.non" + common + " --serial 2", &out));
+    EXPECT_NE(std::string::npos, out.find("not installed MOST0002: the save.xml of another puzzle is kept as MOST0002")) << out;
+    EXPECT_FALSE(std::filesystem::exists(cafPath(root, "MOST0002")));
+    EXPECT_EQ("<save/>", testenv::readFile(save));
 }
 
 TEST(Solve, PrintsVerdictStatisticsAndSolutions) {

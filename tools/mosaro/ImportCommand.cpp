@@ -84,8 +84,9 @@ std::string cafXml(const ImportedPuzzle& p, const std::vector<int>& solution, co
     return eng::FileUtils::xmlToString(doc);
 }
 
-// Writes the file unless another puzzle already lives under the id: its
-// save and history belong to that puzzle and must not be orphaned.
+// Writes the file unless another puzzle already lives under the id (its
+// file, or a save or history left without it): they belong to that puzzle,
+// and a new puzzle of the same serial would take them as its own.
 bool install(const std::string& id, const std::string& bytes, std::string& error) {
     eng::String* dir = QVAppUtils::getDataDir(id);
     if (!dir) return error = "no data directory", false;
@@ -96,7 +97,11 @@ bool install(const std::string& id, const std::string& bytes, std::string& error
         if (old && old.data == bytes) return true;
         return error = "another puzzle is installed as " + id, false;
     }
-    if (!eng::FileUtils::createDirectories(path.substr(0, path.rfind('/')))) return error = "cannot make its directory", false;
+    const std::string dirPath = path.substr(0, path.rfind('/'));
+    for (const char* progress : {"save.xml", "queue.xml"})
+        if (eng::FileUtils::exists(dirPath + "/" + progress))
+            return error = std::string("the ") + progress + " of another puzzle is kept as " + id, false;
+    if (!eng::FileUtils::createDirectories(dirPath)) return error = "cannot make its directory", false;
     eng::FileWriteResult written = eng::FileUtils::writeFileAtomically(path, bytes);
     if (!written) return error = written.error, false;
     return true;
