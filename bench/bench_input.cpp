@@ -1,9 +1,10 @@
 // What a player feels of the board's input, on the whole core in-process
 // (puzzle loaded by the shell, board layer built, offscreen surface):
 // - BM_Tap: one tap (touch begin and end), the delayed check-off 0.75 s
-//   later and the next frame, on a 10 x 10 and a 200 x 200 ten-colour board.
-//   A tap must not cost in proportion to the board: the big board's time is
-//   expected within 1.5 x of the small one's.
+//   later and the next frame, on a 10 x 10 and a 200 x 200 ten-colour board,
+//   drawn (second argument 1) or with the drawing left out (0). A tap must
+//   not cost in proportion to the board: the big board's time is expected
+//   within 1.5 x of the small one's.
 // - BM_PaintDrag: a long press and a paint line of N cells along a row of a
 //   200 x 200 board, released and committed: at most linear in N.
 // - BM_IdleFrame: the frame alone, the part of BM_Tap that drawing takes.
@@ -23,6 +24,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawHooks.h"
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
@@ -133,13 +135,33 @@ struct Session {
 
 void BM_Tap(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
+    const bool draw = state.range(1) != 0;
     Session s(size, 10);
     if (!s.board) {
         state.SkipWithError("no board");
         return;
     }
-    // A cell the zoomed-in view shows, near the top-left of the grid.
+    // Without drawing: the core's own work (touches, gestures, model,
+    // check-off, the scheduler and actions of the frame), none of the
+    // graphics driver's.
+    eng::DrawHooks* hooks = eng::Director::getInstance()->getDrawHooks();
+    if (!draw) eng::Director::getInstance()->setDrawHooks(nullptr);
+    // A cell in the middle of the zoomed-in window.
     eng::Point p = s.at(1, 1);
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    s.board->pan(s.board->getPosition() + eng::Point(win.width / 2 - p.x, p.y - win.height / 2), nullptr);
+    p = s.at(1, 1);
+    auto tapped = [&] {
+        QVGenModelBoard* m = s.board->getModelBoard();
+        return m->getCellCurrent(m->getCellIndex(1, 1)) != -1;
+    };
+    QVRenderer::touchesBegin(1, p.x, p.y);
+    s.clock->advance(0.05);
+    QVRenderer::touchesEnd(1, p.x, p.y);
+    if (!tapped()) {
+        state.SkipWithError("the tap missed its cell");
+        return;
+    }
     for (auto _ : state) {
         QVRenderer::touchesBegin(1, p.x, p.y);
         s.clock->advance(0.05);
@@ -147,9 +169,10 @@ void BM_Tap(benchmark::State& state) {
         s.frame(0.8);  // the delayed check-off runs, and the next frame is drawn
         eng::AutoreleasePool::drain();
     }
-    state.SetLabel(std::to_string(size) + "x" + std::to_string(size));
+    eng::Director::getInstance()->setDrawHooks(hooks);
+    state.SetLabel(std::to_string(size) + "x" + std::to_string(size) + (draw ? " drawn" : " not drawn"));
 }
-BENCHMARK(BM_Tap)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tap)->Args({10, 1})->Args({200, 1})->Args({10, 0})->Args({200, 0})->Unit(benchmark::kMicrosecond);
 
 // The frame alone, with nothing changed: the part of BM_Tap that drawing
 // takes.
