@@ -2,7 +2,8 @@
 //
 // SEED: the lookups that see through moved or compressed panes and the clue
 // lookups come with the input work; until then cells are looked up on the
-// unmoved grid by the generic layer and clues are never hit.
+// unmoved grid by the generic layer and clues are never hit. The visible
+// bounds below are complete.
 #include <algorithm>
 
 #include "engine/scene/Director.h"
@@ -63,23 +64,48 @@ eng::Rect windowInBoard(QVMosGuiBoard* board, float bottom) {
 
 }  // namespace
 
-// SEED: the narrowing at frozen panes and covers comes with the input work.
+namespace {
+
+// With frozen panes the visible part ends at the panes' inner edges and at
+// the shown strips: `leftEdge` and `topEdge` are board points seen through
+// the left and the top pane.
+eng::Rect narrowAtFrozenPanes(QVMosGuiBoard* board, const eng::Rect& r, const eng::Point& leftEdge,
+                              const eng::Point& topEdge) {
+    eng::Node* left = board->getLeftPane();
+    eng::Node* top = board->getTopPane();
+    if (!board->getPanesFreeze() || !left || !top) return r;
+    float x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
+    x0 = std::max(x0, board->convertToNodeSpace(left->convertToWorldSpace(leftEdge)).x);
+    y1 = std::min(y1, board->convertToNodeSpace(top->convertToWorldSpace(topEdge)).y);
+    eng::Node* covers = board->getFrozenCoverNode();
+    eng::Node* right = covers ? covers->getChildByTag(kMosTagRightStrip) : nullptr;
+    eng::Node* bottom = covers ? covers->getChildByTag(kMosTagBottomStrip) : nullptr;
+    if (right && right->isVisible()) x1 = std::min(x1, right->getPositionX());
+    if (bottom && bottom->isVisible()) y0 = std::max(y0, bottom->getPositionY() + bottom->getContentSize().height);
+    return eng::Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+}  // namespace
+
 eng::Rect QVMosGuiBoard::getGridVisibleBounds() {
     const float c = static_cast<float>(getCellSize());
-    const eng::Point& o = getCellsOrigin();
+    const eng::Point o = getCellsOrigin();
     eng::Rect grid = rectStandardize(eng::Rect(o.x, o.y, model_->getColsCount() * c, -model_->getRowsCount() * c));
-    float bottom = mosBoard() && getPaletteColors().size() >= 3 ? static_cast<float>(std::max(0, getBottomInset())) : 0;
-    return rectIntersection(grid, windowInBoard(this, bottom));
+    float bottom = getPaletteSize() >= 3 ? static_cast<float>(std::max(0, getBottomInset())) : 0;
+    eng::Rect r = rectIntersection(grid, windowInBoard(this, bottom));
+    return rectStandardize(narrowAtFrozenPanes(this, r, o, o));
 }
 
 eng::Rect QVMosGuiBoard::getBoardVisibleBounds() {
     const float c = static_cast<float>(getCellSize());
-    const eng::Point& o = getCellsOrigin();
+    const eng::Point o = getCellsOrigin();
     QVMosModelBoard* m = mosBoard();
     float leftW = m ? m->getMaxRowsHints() * c : 0, topH = m ? m->getMaxColsHints() * c : 0;
     eng::Rect board = rectStandardize(eng::Rect(o.x - (leftW + paneGap_), o.y + (topH + paneGap_),
                                                 model_->getColsCount() * c + leftW + paneGap_,
                                                 -model_->getRowsCount() * c - (topH + paneGap_)));
-    float bottom = m && getPaletteColors().size() >= 3 ? static_cast<float>(std::max(0, getBottomInset())) : 0;
-    return rectIntersection(board, windowInBoard(this, bottom));
+    float bottom = getPaletteSize() >= 3 ? static_cast<float>(std::max(0, getBottomInset())) : 0;
+    eng::Rect r = rectIntersection(board, windowInBoard(this, bottom));
+    return rectStandardize(narrowAtFrozenPanes(this, r, eng::Point(o.x - (leftW + paneGap_), 0),
+                                               eng::Point(0, o.y + topH + paneGap_)));
 }
