@@ -12,7 +12,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormatColor.h"
 #include "generic/format/QVGenFormatPalette.h"
