@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render/LayerColor.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "mosaro/QVMosModelBoard.h"
 #include "tests/mosaro/BoardFixture.h"
@@ -321,6 +322,22 @@ TEST_F(BoardLayoutTest, ACellChangeThroughTheModelRetintsItsSpriteAndDot) {
     m->undo(false);
     EXPECT_EQ(eng::Color3B(2, 2, 2), b->getCellSprite(5)->getColor());
     EXPECT_FALSE(b->getBlankSprite(5)->isVisible());
+}
+
+TEST_F(BoardLayoutTest, AFrameAfterOneCellChangeUploadsOneQuadMoreThanAnUnchangedFrame) {
+    QVMosGuiBoard* b = openBoard(diagonal(10, 10, 3));
+    ASSERT_TRUE(b);
+    QVRenderer::drawFrame();
+    QVRenderer::drawFrame();
+    eng::Renderer* r = eng::Renderer::current();
+    ASSERT_TRUE(r);
+    const eng::RenderStats unchanged = r->lastFrameStats();
+    model(b)->setCellCurrent(42, 2, true, nullptr);
+    QVRenderer::drawFrame();
+    const eng::RenderStats changed = r->lastFrameStats();
+    EXPECT_EQ(unchanged.bytesUploaded + sizeof(eng::Quad), changed.bytesUploaded);
+    EXPECT_EQ(unchanged.drawCalls, changed.drawCalls);
+    EXPECT_LE(changed.drawCalls, std::ceil(double(changed.quads) / eng::Renderer::kMaxQuadsPerCall) + 20);
 }
 
 // A view-state file with frozen panes (a fresh board keeps only the game's
