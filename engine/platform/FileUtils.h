@@ -43,9 +43,18 @@ public:
     // True for an existing directory (or a link to one).
     static bool isDirectory(const std::string& path);
 
-    // The whole file. Fails for a missing or unreadable file, a directory and
-    // a file larger than `maxBytes`.
+    // The whole file. Fails for a missing or unreadable file, anything that
+    // is not a regular file (directory, FIFO, device, socket) and a file
+    // larger than `maxBytes`.
     static FileReadResult readFile(const std::string& path, size_t maxBytes = kDefaultReadLimit);
+
+    // A read-only descriptor of the regular file at `path` (a link to one is
+    // followed), or -1 with the reason in *error. The kind of file is checked
+    // before it is opened and again on the open descriptor, and the open
+    // itself does not wait, so no reader ever blocks on a FIFO or a device.
+    // *size gets the file's size at the time of the check. The caller closes
+    // the descriptor.
+    static int openRegularFile(const std::string& path, std::string* error, long long* size = nullptr);
 
     // The directory the core writes to, always ending with "/". The host sets
     // it at start; until then it is the system's temporary directory.

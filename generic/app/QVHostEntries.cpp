@@ -27,10 +27,18 @@ std::string& requested() {
 
 void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
 
-// The open puzzle's board when the guard holds, else null.
-QVGenModelBoard* guardedBoard() {
+// The open puzzle when the guard holds and it has a board, else null. A
+// puzzle whose file did not read whole has none, and every entry answers
+// for it as for no puzzle.
+QVGenPuzzle* guardedPuzzle() {
     if (!guard()) return nullptr;
-    return QVGenPuzzle::mainPuzzle()->getBoard();
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    return puzzle->getBoard() ? puzzle : nullptr;
+}
+
+QVGenModelBoard* guardedBoard() {
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    return puzzle ? puzzle->getBoard() : nullptr;
 }
 
 QVMosModelBoard* guardedGameBoard() { return dynamic_cast<QVMosModelBoard*>(guardedBoard()); }
@@ -40,7 +48,7 @@ QVMosModelBoard* guardedGameBoard() { return dynamic_cast<QVMosModelBoard*>(guar
 // application, a board scene or such a child.
 template <class T>
 T* guardedBoardLayer() {
-    if (!guard()) return nullptr;
+    if (!guardedPuzzle()) return nullptr;
     auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance());
     eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
     return scene ? scene->getChildOfType<T>() : nullptr;
@@ -102,11 +110,15 @@ int32_t nativeGetNextMoveHintCategory() {
     QVGenModelBoard* b = guardedBoard();
     return b ? b->getNextMoveHintCategory() : -1;
 }
-int64_t nativeGetPlayTime() { return guard() ? QVGenPuzzle::mainPuzzle()->getPlayTime() : 0; }
+int64_t nativeGetPlayTime() {
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    return puzzle ? puzzle->getPlayTime() : 0;
+}
 
 std::optional<std::vector<int32_t>> nativeGetColors() {
-    if (!guard()) return std::nullopt;
-    auto* data = dynamic_cast<QVMosFormatData*>(QVGenPuzzle::mainPuzzle()->getData());
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    if (!puzzle) return std::nullopt;
+    auto* data = dynamic_cast<QVMosFormatData*>(puzzle->getData());
     QVGenFormatPalette* palette = data ? data->getPalette() : nullptr;
     if (!palette) return std::nullopt;
     // A palette read from a file is bounded by the reader; a negative size
