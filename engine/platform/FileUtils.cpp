@@ -94,11 +94,9 @@ bool olderThanStart(const struct stat& st) {
     return st.st_mtim.tv_nsec < kStartTime.tv_nsec;
 }
 
-// Removes, once per directory and process, the temp files that writes cut
-// off by a kill left in `dir`: only regular files of our own naming pattern
-// last written before this process started, so a write that another live
-// process has under way is never touched.
-void removeStaleTempFiles(const std::string& dir) {
+}  // namespace
+
+void FileUtils::removeStaleTempFiles(const std::string& dir) {
     static std::mutex* mutex = new std::mutex();
     static std::set<std::string>* cleaned = new std::set<std::string>();
     {
@@ -122,6 +120,8 @@ void removeStaleTempFiles(const std::string& dir) {
     }
     ::closedir(d);  // closes dfd too
 }
+
+namespace {
 
 struct StringWriter : pugi::xml_writer {
     std::string out;

@@ -92,6 +92,15 @@ public:
     // The directory must exist.
     static FileWriteResult writeFileAtomically(const std::string& path, const std::string& bytes);
 
+    // Removes, once per directory and process, the temp files that writes
+    // cut off by a kill left in `dir`: regular files named as
+    // writeFileAtomically names them ("." + name + ".tmp-" + six letters or
+    // digits) and last written before this process started, so a write that
+    // another live process has under way is never touched. Every atomic write
+    // does this for its directory first; a reader that is about to use a
+    // directory may call it too.
+    static void removeStaleTempFiles(const std::string& dir);
+
     // Saves `doc` the way every XML file of the core is written: one tab per
     // level, the library's default declaration, then the atomic write.
     static FileWriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::string& path);

@@ -116,6 +116,13 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
     // The save file; a save that is missing or does not parse is no
     // progress, without a message.
     savePath_ = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_SAVE_XML) : nullptr;
+    // Temp files of writes that a kill cut off go before the puzzle's files
+    // are read and written again.
+    if (savePath_) {
+        const std::string& save = savePath_->getString();
+        const size_t slash = save.rfind('/');
+        if (slash != std::string::npos && slash > 0) eng::FileUtils::removeStaleTempFiles(save.substr(0, slash));
+    }
     if (savePath_ && eng::FileUtils::exists(savePath_->getString())) parseFile(savePath_->getString(), saveDoc_);
 
     // The save must belong to this puzzle. A puzzle without a serial
