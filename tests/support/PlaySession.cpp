@@ -1,7 +1,5 @@
 #include "tests/support/PlaySession.h"
 
-#include <cstdio>
-#include <fstream>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
