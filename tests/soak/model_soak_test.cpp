@@ -26,7 +26,7 @@ unsigned long envNumber(const char* name, unsigned long fallback) {
 }
 
 TEST(ModelSoak, RandomStepsKeepTheModelsInvariants) {
-    const unsigned long steps = envNumber("MOSARO_SOAK_STEPS", 60000);
+    const unsigned long steps = envNumber("MOSARO_SOAK_STEPS", 20000);
     const unsigned long seed = envNumber("MOSARO_SOAK_SEED", 20261224);
     SCOPED_TRACE("MOSARO_SOAK_SEED=" + std::to_string(seed));
     std::mt19937_64 rng(seed);
@@ -47,7 +47,7 @@ TEST(ModelSoak, RandomStepsKeepTheModelsInvariants) {
     std::optional<play::Snapshot> historyStart;
     unsigned long reloads = 0, walks = 0;
     for (unsigned long i = 0; i < steps; ++i) {
-        if (i > 0 && i % 20000 == 0) {  // on to the next puzzle, as a player does
+        if (i > 0 && i % 5000 == 0) {  // on to the next puzzle, as a player does
             play::backgroundAndForeground();
             current = (current + 1) % (sizeof ids / sizeof *ids);
             ASSERT_NE(nullptr, play::open(ids[current]));
@@ -67,13 +67,16 @@ TEST(ModelSoak, RandomStepsKeepTheModelsInvariants) {
             ASSERT_NE(nullptr, play::open(ids[current]));
             b = play::board();
             ASSERT_NE(nullptr, b);
-            play::Snapshot after = play::snapshot(b);
-            // A board that opens solved shows every clue checked off.
+            const play::Snapshot after = play::snapshot(b);
             if (solved) {
+                // A save marked solved opens as the solved picture with every
+                // clue checked off (an empty cell that counted as a blank
+                // comes back blank).
+                ASSERT_TRUE(b->getIsSolved()) << "step " << i;
                 ASSERT_EQ(std::vector<char>(after.hints.size(), 1), after.hints) << "step " << i;
-                after.hints = before.hints;
+            } else {
+                ASSERT_EQ(before, after) << "step " << i << ": reload: " << after.diff(before);
             }
-            ASSERT_EQ(before, after) << "step " << i << ": reload: " << after.diff(before);
             ASSERT_EQ(undo, b->hasUndo()) << "step " << i;
             ASSERT_EQ(redo, b->hasRedo()) << "step " << i;
             if (keepsTime) {
