@@ -9,6 +9,7 @@
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVGenPuzzleFactory.h"
 #include "generic/app/QVHostEntries.h"
+#include "mosaro/QVMosHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "mosaro/QVMosFormatData.h"
