@@ -40,6 +40,10 @@ public:
 
     // True for an existing regular file (or a link to one).
     static bool exists(const std::string& path);
+    // True when anything at all is at `path` (a regular file, a directory, a
+    // FIFO, a device...). Readers use it to tell a missing file, which is no
+    // news, from something they refuse to read, which they log.
+    static bool isPresent(const std::string& path);
     // True for an existing directory (or a link to one).
     static bool isDirectory(const std::string& path);
 

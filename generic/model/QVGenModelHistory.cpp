@@ -159,7 +159,7 @@ void QVGenModelHistory::observeClosing() {
 }
 
 void QVGenModelHistory::load() {
-    if (path_.empty() || !eng::FileUtils::exists(path_)) return;
+    if (path_.empty() || !eng::FileUtils::isPresent(path_)) return;
     std::string readError;
     size_t size = 0;
     char* bytes = readFileForParsing(path_, MAX_FILE_BYTES, &size, &readError);

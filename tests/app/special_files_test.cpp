@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
@@ -25,6 +26,16 @@ struct HangGuard {
 bool isFifo(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A log line that names `path` as not a regular file.
+bool loggedRefusal(const std::string& out, const std::string& path) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("log ", 0) == 0 && line.find(path) != std::string::npos &&
+            line.find("not a regular file") != std::string::npos)
+            return true;
+    return false;
 }
 
 std::string session(const testenv::TempDir& root, const std::string& script, int* status) {
@@ -59,6 +70,9 @@ TEST(SpecialFiles, NoReaderOpensAFifo) {
     EXPECT_NE(std::string::npos, out.find("File not found " + one + "caf.xml")) << out;
     EXPECT_NE(std::string::npos, out.find("host toast This puzzle could not be opened.")) << out;
     EXPECT_TRUE(isFifo(one + "caf.xml"));
+    // The readers that report an unreadable file report these too.
+    for (const std::string& fifo : {two + "queue.xml", two + "gui.xml", root.file("UserDefault.xml")})
+        EXPECT_TRUE(loggedRefusal(out, fifo)) << fifo << "\n" << out;
     for (const std::string& written : {two + "save.xml", two + "queue.xml", two + "gui.xml", root.file("UserDefault.xml")}) {
         SCOPED_TRACE(written);
         EXPECT_TRUE(eng::FileUtils::exists(written));
