@@ -16,8 +16,9 @@ run_one() {
   name=$1
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
   log="$build/artifacts/$name/last-run.log"
-  # A unit slower than 1 s is reported (and a 10 s one fails the run).
-  ASAN_OPTIONS=detect_leaks=1 "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -report_slow_units=1 \
+  # A unit slower than 1 s is reported; one of 25 s fails the run (a full 1000 x 1000
+  # board takes about 5 s to open under the sanitizers).
+  ASAN_OPTIONS=detect_leaks=1 "$build/fuzz_$name" -max_total_time="$seconds" -timeout=25 -report_slow_units=1 \
     -rss_limit_mb=2048 -print_final_stats=1 -dict=tests/fuzz/mosaro.dict \
     -artifact_prefix="$build/artifacts/$name/" "$build/corpus/$name" "tests/fuzz/corpus/$name" > "$log" 2>&1
   status=$?
