@@ -3,6 +3,9 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS  ?= 1
 JOBS       ?= $(shell nproc)
 JAVA_OUT   := $(BUILD)/java
 JUNIT_JAR  := /usr/share/java/junit-platform-console-standalone.jar
@@ -13,7 +16,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps build build-asan test test-plain test-asan test-java bench play clean
+.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play clean
 
 all: build
 
@@ -36,6 +39,11 @@ $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_BUILD_TYPE=Debug -DMOSARO_SANITIZE=ON
 
+# The fuzz targets: clang, sanitizers, libFuzzer coverage in every library.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSARO_SANITIZE=ON -DMOSARO_FUZZ=ON
+
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -49,6 +57,13 @@ test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+
+# A 10-second run of every fuzz target, all at once, so they keep building and running.
+test-fuzz: build-fuzz
+	tests/fuzz/run.sh $(FUZZ_BUILD) 10 6
+
 test-java: build
 	rm -rf $(JAVA_OUT) && mkdir -p $(JAVA_OUT)
 	javac -d $(JAVA_OUT) -cp $(JUNIT_JAR) $$(find host/java tests/java -name '*.java')
@@ -59,6 +74,16 @@ test: deps
 	$(MAKE) test-plain
 	$(MAKE) test-asan
 	$(MAKE) test-java
+	$(MAKE) test-fuzz
+
+# Every fuzz target for FUZZ_SECONDS (60 by default), FUZZ_JOBS at a time.
+fuzz: build-fuzz
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The long forms: 1,000 kills of the crash loop, 10^6 steps of the model soak.
+soak: build
+	MOSARO_SOAK_KILLS=$${MOSARO_SOAK_KILLS:-1000} $(BUILD)/test_soak --gtest_filter='CrashLoop.*'
+	MOSARO_SOAK_STEPS=$${MOSARO_SOAK_STEPS:-1000000} $(BUILD)/test_soak --gtest_filter='ModelSoak.*'
 
 bench: build
 	$(BUILD)/mosaro_bench
@@ -69,4 +94,4 @@ play: build
 	$(BUILD)/mosaro run --data-root $(BUILD)/play-data --script tools/play.mos
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
