@@ -1,6 +1,7 @@
 #include "mosaro/QVMosModelBoard.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "generic/app/QVChangeNotifier.h"
@@ -35,12 +36,21 @@ int32_t tokenValue(eng::Ref* token, int32_t fallback) {
     return fallback;
 }
 
-// Token c of row r of a grid, or none.
-eng::Ref* gridToken(QVGenFormatGrid* grid, int32_t r, int32_t c) {
+}  // namespace
+
+int32_t QVMosModelBoard::cellNumber(const eng::Ref* value, int32_t fallback) {
+    // Cells hold integer objects only (the setter refuses anything else).
+    if (value && typeid(*value) == typeid(eng::Integer)) return static_cast<const eng::Integer*>(value)->getValue();
+    const auto* number = dynamic_cast<const eng::Integer*>(value);
+    return number ? number->getValue() : fallback;
+}
+
+namespace {
+
+// Row r of a grid, or none.
+QVGenFormatRow* gridRow(QVGenFormatGrid* grid, int32_t r) {
     eng::Array* rows = grid ? grid->getRows() : nullptr;
-    auto* row = rows ? rows->objectAt<QVGenFormatRow>(static_cast<size_t>(r)) : nullptr;
-    eng::Array* cells = row ? row->getCells() : nullptr;
-    return cells ? cells->objectAtIndex(static_cast<size_t>(c)) : nullptr;
+    return rows ? rows->objectAt<QVGenFormatRow>(static_cast<size_t>(r)) : nullptr;
 }
 
 // Calls f(row, col) for each (row, col) pair of a flat list; a last unpaired
@@ -94,32 +104,40 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
     QVGenFormatPalette* palette = mosData->getPalette();
     int32_t paletteSize = palette && palette->getColors() ? static_cast<int32_t>(palette->getColors()->count()) : 0;
 
-    // Solution values first: they decide which save values are colours.
+    // Solution values first: they decide which save values are colours. The
+    // reader holds them below the palette's size; values put in otherwise
+    // are held to the colour bound, so the value range below stays small.
     std::vector<int32_t> solution(static_cast<size_t>(height) * static_cast<size_t>(width));
     int32_t maxSolution = -1;
-    for (int32_t r = 0; r < height; ++r)
+    for (int32_t r = 0; r < height; ++r) {
+        QVGenFormatRow* row = gridRow(puzzleGrid, r);
         for (int32_t c = 0; c < width; ++c) {
-            int32_t v = tokenValue(gridToken(puzzleGrid, r, c), -1);
-            if (v < -1) v = -1;  // no run and no colour: reads as missing
+            int32_t v = row ? row->cellValue(static_cast<size_t>(c), -1) : -1;
+            if (v < -1 || v >= QVGenFormat::MAX_COLORS) v = -1;  // no run and no colour: reads as missing
             solution[static_cast<size_t>(r) * width + c] = v;
             maxSolution = std::max(maxSolution, v);
         }
-    valueLimit_ = std::max(paletteSize, maxSolution + 1);
+    }
+    valueLimit_ = std::max(std::min(paletteSize, QVGenFormat::MAX_COLORS), maxSolution + 1);
 
     // Shared value objects: integer objects are never changed once made.
     std::vector<eng::RefPtr<eng::Integer>> values;
     for (int32_t v = -1; v < valueLimit_; ++v) values.emplace_back(eng::Integer::create(v));
-    auto valueObject = [&](int32_t v) -> eng::Integer* {
-        return v >= -1 && v < valueLimit_ ? values[static_cast<size_t>(v + 1)].get() : eng::Integer::create(v);
-    };
+    auto valueObject = [&](int32_t v) { return values[static_cast<size_t>(v + 1)].get(); };
     eng::Integer* zero = eng::Integer::create(0);
 
     bool solved = mosSave->getSolved();
+    const size_t cells = solution.size();
+    solution_->reserve(cells);
+    current_->reserve(cells);
+    clearedState_->reserve(cells);
+    markers_->reserve(cells);
     int32_t index = 0;
-    for (int32_t r = 0; r < height; ++r)
+    for (int32_t r = 0; r < height; ++r) {
+        QVGenFormatRow* saved = solved ? nullptr : gridRow(saveGrid, r);
         for (int32_t c = 0; c < width; ++c, ++index) {
             int32_t s = solution[static_cast<size_t>(index)];
-            int32_t v = solved ? s : tokenValue(gridToken(saveGrid, r, c), -1);
+            int32_t v = solved ? s : saved ? saved->cellValue(static_cast<size_t>(c), -1) : -1;
             if (v < -1 || v >= valueLimit_) v = -1;  // a value of no colour of this puzzle
             solution_->addObject(valueObject(s));
             current_->addObject(valueObject(v));
@@ -127,6 +145,7 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
             markers_->addObject(zero);
             setCellIndex(index, r, c);
         }
+    }
     calculateSolvedCellsCount();
 
     forEachPair(mosSave->getMarks(), [this](int32_t row, int32_t col) {
@@ -264,13 +283,15 @@ void QVMosModelBoard::update(QVGenFormatSave* save) {
     int32_t cols = getColsCount();
     eng::Array* gridRows = mosSave->getSolution() ? mosSave->getSolution()->getRows() : nullptr;
     if (gridRows) {
+        gridRows->reserve(gridRows->count() + static_cast<size_t>(rows));
         for (int32_t r = 0; r < rows; ++r) {
-            eng::Array* cells = eng::Array::createWithCapacity(static_cast<size_t>(cols));
+            std::vector<int32_t> cells(static_cast<size_t>(cols), -1);
             for (int32_t c = 0; c < cols; ++c) {
-                eng::Ref* value = getCellCurrentObject(getCellIndex(r, c));
-                cells->addObject(value ? value : eng::Integer::create(-1));
+                // Cells are numbered row by row (initCells).
+                eng::Ref* value = getCellCurrentObject(r * cols + c);
+                if (value) cells[static_cast<size_t>(c)] = cellNumber(value, -1);
             }
-            gridRows->addObject(QVGenFormatRow::create(cells));
+            gridRows->addObject(QVGenFormatRow::createWithValues(std::move(cells)));
         }
     }
     if (eng::Array* list = mosSave->getHints()) {

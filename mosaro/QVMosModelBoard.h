@@ -101,6 +101,10 @@ public:
     QVGenModelIntSet* getAutoCells() const { return autoCells_; }
     QVGenModelIntSet* getAlgoTouched() const { return algoTouched_; }
 
+    // The number of a cell value object; `fallback` for none or an object
+    // that is no integer.
+    static int32_t cellNumber(const eng::Ref* value, int32_t fallback);
+
 protected:
     void initCells(QVGenFormatData* data, QVGenFormatSave* save);
     void initHints(QVGenFormatSave* save);
