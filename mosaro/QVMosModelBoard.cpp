@@ -76,9 +76,10 @@ bool QVMosModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     if (!QVGenModelBoard::init(data, save)) return false;
     markers_ = eng::Array::create();
     hints_ = eng::Array::create();
-    rowHintCounts_ = eng::Array::create();
-    colHintCounts_ = eng::Array::create();
-    hintIndexByKey_ = eng::Dictionary::create();
+    rowHintFirst_.clear();
+    rowHintCounts_.clear();
+    colHintFirst_.clear();
+    colHintCounts_.clear();
     autoCells_ = QVGenModelIntSet::create();
     algoTouched_ = QVGenModelIntSet::create();
     // The change notifier tells the host when the current colour changed.
@@ -155,29 +156,30 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
 
 template <class CellAt>
 void QVMosModelBoard::deriveLineHints(int32_t line, bool isRow, int32_t size, CellAt cellAt) {
-    std::vector<QVMosModelHintData*> found;
+    const int32_t first = static_cast<int32_t>(hints_->count());
     int32_t counter = 0;
     bool solved = getIsSolved();
+    int32_t v = size > 0 ? getCellSolution(cellAt(size - 1)) : -1;
     for (int32_t k = size - 1; k >= 0; --k) {
-        int32_t v = getCellSolution(cellAt(k));
-        if (v <= 0) continue;
-        ++counter;
-        int32_t previous = k > 0 ? getCellSolution(cellAt(k - 1)) : -1;
-        if (previous == v) continue;
-        int32_t outward = -static_cast<int32_t>(found.size() + 1);
-        int32_t row = isRow ? line : outward;
-        int32_t col = isRow ? outward : line;
-        int32_t index = static_cast<int32_t>(hints_->count() + found.size());
-        hintIndexByKey_->setObject(eng::Integer::create(index), QVGenModelUtils::mapKeyText(row, col));
-        found.push_back(QVMosModelHintData::create(counter, v, solved, row, col));
-        maxHintsLength_ = std::max(maxHintsLength_, counter);
-        counter = 0;
+        const int32_t previous = k > 0 ? getCellSolution(cellAt(k - 1)) : -1;
+        if (v > 0) {
+            ++counter;
+            if (previous != v) {
+                int32_t outward = -(static_cast<int32_t>(hints_->count()) - first + 1);
+                int32_t row = isRow ? line : outward;
+                int32_t col = isRow ? outward : line;
+                hints_->addObject(QVMosModelHintData::create(counter, v, solved, row, col));
+                maxHintsLength_ = std::max(maxHintsLength_, counter);
+                counter = 0;
+            }
+        }
+        v = previous;
     }
-    int32_t count = static_cast<int32_t>(found.size());
-    (isRow ? rowHintCounts_ : colHintCounts_)->addObject(eng::Integer::create(count));
+    const int32_t count = static_cast<int32_t>(hints_->count()) - first;
+    (isRow ? rowHintFirst_ : colHintFirst_).push_back(first);
+    (isRow ? rowHintCounts_ : colHintCounts_).push_back(count);
     int32_t& maxCount = isRow ? maxRowsHints_ : maxColsHints_;
     maxCount = std::max(maxCount, count);
-    for (QVMosModelHintData* clue : found) hints_->addObject(clue);
 }
 
 void QVMosModelBoard::initHints(QVGenFormatSave* save) {
@@ -340,19 +342,24 @@ bool QVMosModelBoard::getInAlgoUpdate() const { return inAlgoUpdate_; }
 int32_t QVMosModelBoard::getHintsCount() const { return hints_ ? static_cast<int32_t>(hints_->count()) : 0; }
 
 int32_t QVMosModelBoard::getRowHintsCount(int32_t row) const {
-    auto* n = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(rowHintCounts_, row));
-    return n ? n->getValue() : 0;
+    return row >= 0 && static_cast<size_t>(row) < rowHintCounts_.size() ? rowHintCounts_[static_cast<size_t>(row)] : 0;
 }
 
 int32_t QVMosModelBoard::getColHintsCount(int32_t col) const {
-    auto* n = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(colHintCounts_, col));
-    return n ? n->getValue() : 0;
+    return col >= 0 && static_cast<size_t>(col) < colHintCounts_.size() ? colHintCounts_[static_cast<size_t>(col)] : 0;
 }
 
 int32_t QVMosModelBoard::hintIndex(int32_t row, int32_t col) {
-    auto* n = hintIndexByKey_ ? hintIndexByKey_->objectFor<eng::Integer>(QVGenModelUtils::mapKeyText(row, col))
-                              : nullptr;
-    return n ? n->getValue() : nullValue();
+    // A row clue has a board row and a negative column (-1 next to the
+    // grid), a column clue the other way round.
+    if (row >= 0 && col < 0 && col != INT32_MIN) {
+        const int32_t k = -col;
+        if (k <= getRowHintsCount(row)) return rowHintFirst_[static_cast<size_t>(row)] + k - 1;
+    } else if (col >= 0 && row < 0 && row != INT32_MIN) {
+        const int32_t k = -row;
+        if (k <= getColHintsCount(col)) return colHintFirst_[static_cast<size_t>(col)] + k - 1;
+    }
+    return nullValue();
 }
 
 QVMosModelHintData* QVMosModelBoard::hintData(int32_t index) const {
