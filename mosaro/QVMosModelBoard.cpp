@@ -1,6 +1,7 @@
 #include "mosaro/QVMosModelBoard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/format/QVGenFormatRow.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
+#include "generic/model/QVGenModelHistoryCoding.h"
 #include "generic/model/QVGenModelHistoryNode.h"
 #include "generic/model/QVGenModelUtils.h"
 #include "generic/model/QVGenObjectXml.h"
@@ -46,6 +48,16 @@ int32_t QVMosModelBoard::cellNumber(const eng::Ref* value, int32_t fallback) {
 }
 
 namespace {
+
+// Shared value objects of a clue flag's history and notification (value
+// objects never change).
+eng::Integer* flagObject(bool on) {
+    static eng::RefPtr<eng::Integer> one = eng::adoptRef(new eng::Integer());
+    static eng::RefPtr<eng::Integer> zero = eng::adoptRef(new eng::Integer());
+    static const bool ready = (one->init(1), zero->init(0), true);
+    (void)ready;
+    return on ? one.get() : zero.get();
+}
 
 // Row r of a grid, or none.
 QVGenFormatRow* gridRow(QVGenFormatGrid* grid, int32_t r) {
@@ -390,9 +402,11 @@ bool QVMosModelBoard::hintPositive(int32_t index) {
 void QVMosModelBoard::setHintPositive(bool positive, int32_t index, bool record) {
     QVMosModelHintData* clue = hintData(index);
     if (!clue || clue->getPositive() == positive) return;
-    eng::Integer* from = eng::Integer::create(clue->getPositive() ? 1 : 0);
-    eng::Integer* to = eng::Integer::create(positive ? 1 : 0);
-    if (record) addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_HINT, index, from, to, nullptr));
+    eng::Integer* from = flagObject(clue->getPositive());
+    eng::Integer* to = flagObject(positive);
+    static const eng::RefPtr<eng::String> hintType =
+        qvhistory::internDataType(HISTORY_DATA_TYPE_HINT, std::strlen(HISTORY_DATA_TYPE_HINT));
+    if (record) addHistoryNode(QVGenModelCellHistoryNode::create(hintType.get(), index, from, to, nullptr));
     clue->setPositive(positive);
     dispatchEvent(NOTIFY_HINT_CHANGED, index, from, to);
 }

@@ -51,7 +51,7 @@ public:
     }
 
     int size() const { return size_; }
-    bool inside(int k) const { return k >= 0 && k < size_; }
+    bool inside(int k) const { return static_cast<unsigned>(k) < static_cast<unsigned>(size_); }
     // The value of a cell inside the line; outside, a value that is no colour
     // and no blank, so that tests on it fail.
     int at(int k) const { return inside(k) ? values_[k] : kOutside; }
@@ -60,7 +60,10 @@ public:
     // The window of `length` cells at `pos` reaches outside the line or
     // holds a blank.
     bool blockedAt(int pos, int length) const {
-        if (pos < 0 || length < 0 || pos > size_ - length) return true;
+        // pos and length both within 0 ... size, in one compare each.
+        if (static_cast<unsigned>(pos) > static_cast<unsigned>(size_) ||
+            static_cast<unsigned>(length) > static_cast<unsigned>(size_ - pos))
+            return true;
         return blanksBefore_[pos + length] != blanksBefore_[pos];
     }
     // The window of `length` cells ending just before `pos`.
@@ -129,6 +132,17 @@ private:
     mutable std::vector<int> fill_;
 };
 
+// The clues of one colour, in line order, and what became of the last run
+// of the four passes over them.
+struct Layer {
+    int colour = 0;
+    std::vector<int> members;  // places in the clue list
+    // The last run moved no bound and found room: run again on the same
+    // members with the same bounds it would do the same, so it is skipped.
+    bool settled = false;
+    size_t settledCount = 0;
+};
+
 // Buffers of one line's work, reused from call to call.
 struct Scratch {
     std::vector<Clue> clues;
@@ -137,8 +151,8 @@ struct Scratch {
     LineCells line;
     std::vector<int32_t> cellIndex;
     std::vector<int> current;
-    std::vector<int> colours;
-    std::vector<std::vector<int>> groups;
+    std::vector<Layer> layers;
+    std::vector<Clue> settledAt;
     std::vector<int> cover;
     std::vector<char> isFree;
     std::vector<int> notFreeBefore;
@@ -296,6 +310,11 @@ bool isComplete(const Clue& clue, const LineCells& line) {
 
 // Narrows every range until nothing moves; sets complete[i] for the clues
 // that are certainly in place.
+//
+// The passes of one colour read the line and the bounds of that colour's
+// clues and write only those bounds, so the colours do not depend on one
+// another within a round; a colour whose clues kept their bounds since a
+// run that changed nothing is not run again.
 void locate(Scratch& work) {
     std::vector<Clue>& clues = work.clues;
     const LineCells& line = work.line;
@@ -306,25 +325,53 @@ void locate(Scratch& work) {
     }
     packAll(clues, line.size());
 
-    std::vector<int>& colours = work.colours;
-    std::vector<std::vector<int>>& groups = work.groups;
+    // Layers in the order of their colour's first clue.
+    std::vector<Layer>& layers = work.layers;
+    size_t layerCount = 0;
+    for (size_t i = 0; i < clues.size(); ++i) {
+        const int colour = clues[i].colour;
+        size_t g = 0;
+        while (g < layerCount && layers[g].colour != colour) ++g;
+        if (g == layerCount) {
+            if (layers.size() == layerCount) layers.emplace_back();
+            Layer& layer = layers[layerCount++];
+            layer.colour = colour;
+            layer.members.clear();
+            layer.settled = false;
+        }
+        layers[g].members.push_back(static_cast<int>(i));
+    }
+    std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
+    settledAt.resize(clues.size());
+
     bool changed;
     do {
         changed = false;
-        colours.clear();
-        for (std::vector<int>& group : groups) group.clear();
-        for (size_t i = 0; i < clues.size(); ++i) {
-            if (complete[i]) continue;
-            const int colour = clues[i].colour;
-            size_t g = 0;
-            while (g < colours.size() && colours[g] != colour) ++g;
-            if (g == colours.size()) {
-                colours.push_back(colour);
-                if (groups.size() < colours.size()) groups.emplace_back();
+        for (size_t g = 0; g < layerCount; ++g) {
+            Layer& layer = layers[g];
+            std::vector<int>& members = layer.members;
+            members.erase(std::remove_if(members.begin(), members.end(), [&](int i) { return complete[i] != 0; }),
+                          members.end());
+            if (members.empty()) continue;
+            bool same = layer.settled && layer.settledCount == members.size();
+            for (size_t m = 0; same && m < members.size(); ++m) {
+                const Clue& now = clues[members[m]];
+                const Clue& then = settledAt[members[m]];
+                same = now.start == then.start && now.end == then.end;
             }
-            groups[g].push_back(static_cast<int>(i));
+            if (same) continue;
+            for (int i : members) settledAt[i] = clues[i];
+            const bool moved = packLayer(clues, members, line);
+            changed |= moved;
+            bool kept = !moved;
+            for (size_t m = 0; kept && m < members.size(); ++m) {
+                const Clue& now = clues[members[m]];
+                const Clue& then = settledAt[members[m]];
+                kept = now.start == then.start && now.end == then.end;
+            }
+            layer.settled = kept;
+            layer.settledCount = members.size();
         }
-        for (size_t g = 0; g < colours.size(); ++g) changed |= packLayer(clues, groups[g], line);
         changed |= packAll(clues, line.size());
         for (size_t i = 0; i < clues.size(); ++i) {
             if (!complete[i] && isComplete(clues[i], line)) {

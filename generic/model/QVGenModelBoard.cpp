@@ -1,7 +1,10 @@
 #include "generic/model/QVGenModelBoard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
@@ -14,6 +17,7 @@
 #include "generic/format/QVGenFormatSave.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
+#include "generic/model/QVGenModelHistoryCoding.h"
 #include "generic/model/QVGenModelHistoryNode.h"
 #include "generic/model/QVGenObjectXml.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
@@ -38,6 +42,13 @@ const char* const HISTORY_GROUP_END = "group_end";
 const char* const HISTORY_DATA_TYPE_DEFAULT = "default";
 
 namespace {
+// The shared data type of the cell change nodes.
+eng::String* defaultDataType() {
+    static const eng::RefPtr<eng::String> type =
+        qvhistory::internDataType(HISTORY_DATA_TYPE_DEFAULT, std::strlen(HISTORY_DATA_TYPE_DEFAULT));
+    return type.get();
+}
+
 bool hasText(eng::String* s) { return s && s->length() > 0; }
 }  // namespace
 
@@ -75,6 +86,8 @@ eng::Ref* QVGenModelBoard::getCellCurrentObject(int32_t index) {
 }
 
 int32_t QVGenModelBoard::intOf(eng::Ref* object) {
+    // Cells hold plain integer objects: the exact type is checked first.
+    if (object && typeid(*object) == typeid(eng::Integer)) return static_cast<eng::Integer*>(object)->getValue();
     auto* i = dynamic_cast<eng::Integer*>(object);
     return i ? i->getValue() : nullValue();
 }
@@ -202,7 +215,7 @@ void QVGenModelBoard::setCellCurrentObject(int32_t index, eng::Ref* value, bool 
     eng::RefPtr<eng::Ref> old = current_->objectAtIndex(at);
     eng::RefPtr<eng::Ref> keep = value;  // observers may drop the caller's last reference
     if (record)
-        addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_DEFAULT, index, old, value, data));
+        addHistoryNode(QVGenModelCellHistoryNode::create(defaultDataType(), index, old, value, data));
     if (getIsCellSolved(index)) --solvedCount_;
     if (getIsCellFilled(index)) --filledCount_;
     current_->replaceObjectAtIndex(at, value);
@@ -426,15 +439,29 @@ void QVGenModelBoard::actualRedo(QVGenModelCellHistoryNode* node) {
 
 // --- notifications ---------------------------------------------------------------------
 
+namespace {
+// One shared string object per notification name (string objects never
+// change, so every payload of a name can carry the same one).
+eng::String* nameObject(const char* name) {
+    static std::vector<eng::RefPtr<eng::String>> names;
+    for (const eng::RefPtr<eng::String>& known : names) {
+        if (known->isEqualToString(name)) return known;
+    }
+    names.push_back(eng::String::create(name));
+    return names.back();
+}
+}  // namespace
+
 void QVGenModelBoard::dispatchEvent(const char* name) { dispatchEvent(name, -1, nullptr, nullptr); }
 
 void QVGenModelBoard::dispatchEvent(const char* name, int32_t cellIndex, eng::Ref* oldValue, eng::Ref* newValue) {
     // The payload is released right after the post unless an observer kept it,
     // so a long undo does not fill the autorelease pool.
-    auto text = eng::adoptRef(new eng::String());
-    text->init(name);
+    eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
+    // Nobody listens under this name: there is nothing to build.
+    if (!name || !center->hasObservers(name)) return;
     auto* payload = new QVGenModelUpdateNotification();
-    payload->init(text, this, cellIndex, oldValue, newValue);
-    eng::NotificationCenter::getInstance()->postNotification(name, payload);
+    payload->init(nameObject(name), this, cellIndex, oldValue, newValue);
+    center->postNotification(name, payload);
     payload->release();
 }
