@@ -32,11 +32,8 @@ bool QVMosFormatData::checkSolutionValues(eng::String** error) const {
     // small value it wraps to.
     const int64_t limit = std::min<int64_t>(palette_->getSize(), QVGenFormat::MAX_COLORS);
     for (eng::Ref* item : *solution_->getRows()) {
-        auto* row = static_cast<QVGenFormatRow*>(item);
-        const size_t count = row->getCellsCount();
-        for (size_t k = 0; k < count; ++k) {
-            if (row->cellWideValue(k, 0) >= limit) return QVGenFormat::outOfRange(error, __FILE__, "text()");
-        }
+        if (static_cast<QVGenFormatRow*>(item)->largestCellValue(0) >= limit)
+            return QVGenFormat::outOfRange(error, __FILE__, "text()");
     }
     return true;
 }

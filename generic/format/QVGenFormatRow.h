@@ -48,22 +48,33 @@ public:
     virtual bool toXML(pugi::xml_node node);
 
     // --- cell values without the object form ---------------------------------
-    size_t getCellsCount() const;
+    size_t getCellsCount() const { return cells_ ? cells_->count() : values_.size(); }
     // The integer value of cell k as the board reads it: an integer cell's
     // value, a string cell's leading decimal number (0 when it has none);
     // `fallback` past the end or for a cell of any other kind.
-    int32_t cellValue(size_t k, int32_t fallback) const;
+    int32_t cellValue(size_t k, int32_t fallback) const {
+        if (!cells_) return k < values_.size() ? values_[k] : fallback;
+        return objectCellValue(k, fallback);
+    }
     // The same, but a string cell's number is read at full width (saturated
     // at the 64-bit bounds), so that bounds checks see a value that does not
     // fit 32 bits as the large number it is.
-    int64_t cellWideValue(size_t k, int64_t fallback) const;
+    int64_t cellWideValue(size_t k, int64_t fallback) const {
+        if (!cells_) return k < values_.size() ? values_[k] : fallback;
+        return objectCellWideValue(k, fallback);
+    }
+    // The largest cellWideValue of the row; `fallback` for a row without cells.
+    int64_t largestCellValue(int64_t fallback) const;
 
 private:
     // The integer cells joined by single spaces.
     std::string joinedValues() const;
+    int32_t objectCellValue(size_t k, int32_t fallback) const;
+    int64_t objectCellWideValue(size_t k, int64_t fallback) const;
 
     int y_ = -1;
     // Exactly one of the two holds the cells: objects_ once it is set.
     mutable eng::RefPtr<eng::Array> cells_;
     mutable std::vector<int32_t> values_;
+    int32_t largest_ = INT32_MIN;  // the largest of values_
 };
