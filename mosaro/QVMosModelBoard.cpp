@@ -180,7 +180,10 @@ void QVMosModelBoard::deriveLineHints(int32_t line, bool isRow, int32_t size, Ce
                 int32_t outward = -(static_cast<int32_t>(hints_->count()) - first + 1);
                 int32_t row = isRow ? line : outward;
                 int32_t col = isRow ? outward : line;
-                hints_->addObject(QVMosModelHintData::create(counter, v, solved, row, col));
+                auto* clue = new QVMosModelHintData();
+                clue->init(counter, v, solved, row, col);
+                hints_->addObject(clue);
+                clue->release();
                 maxHintsLength_ = std::max(maxHintsLength_, counter);
                 counter = 0;
             }

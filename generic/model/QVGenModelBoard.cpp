@@ -59,11 +59,10 @@ QVGenModelBoard::~QVGenModelBoard() = default;
 
 bool QVGenModelBoard::getIsInUndoUpdate() const { return inUndoUpdate_; }
 bool QVGenModelBoard::getIsInRedoUpdate() const { return inRedoUpdate_; }
-int32_t QVGenModelBoard::getRowsCount() { return rows_ ? static_cast<int32_t>(rows_->count()) : 0; }
+int32_t QVGenModelBoard::getRowsCount() { return static_cast<int32_t>(rows_.size()); }
 
 int32_t QVGenModelBoard::getColsCount() {
-    auto* first = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, 0));
-    return first ? static_cast<int32_t>(first->count()) : 0;
+    return !rows_.empty() && rows_[0].present ? static_cast<int32_t>(rows_[0].indexes.size()) : 0;
 }
 
 int32_t QVGenModelBoard::getCellsCount() { return solution_ ? static_cast<int32_t>(solution_->count()) : 0; }
@@ -131,9 +130,11 @@ void QVGenModelBoard::updateExtraUserChange() {}
 
 int32_t QVGenModelBoard::getCellIndex(int32_t row, int32_t col) {
     if (row < 0 || col < 0) return nullIndex();
-    auto* line = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, row));
-    auto* index = line ? dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(line, col)) : nullptr;
-    return index ? index->getValue() : nullIndex();
+    if (static_cast<size_t>(row) >= rows_.size()) return nullIndex();
+    const IndexRow& line = rows_[static_cast<size_t>(row)];
+    if (!line.present || static_cast<size_t>(col) >= line.indexes.size()) return nullIndex();
+    const int32_t index = line.indexes[static_cast<size_t>(col)];
+    return index == kNoIndex ? nullIndex() : index;
 }
 
 int32_t QVGenModelBoard::getCellIndex(const QVGenModelPosition* position) {
@@ -152,10 +153,11 @@ int32_t QVGenModelBoard::getCellIndexOffset(int32_t dRow, int32_t dCol, int32_t 
 
 QVGenModelPosition* QVGenModelBoard::getCellPosition(int32_t index) {
     if (index < 0 || index >= getCellsCount()) return QVGenModelPosition::nullPosition();
-    auto* row = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(cellRow_, index));
-    auto* col = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(cellCol_, index));
-    if (!row || !col) return QVGenModelPosition::nullPosition();
-    return QVGenModelPosition::create(row->getValue(), col->getValue());
+    const size_t at = static_cast<size_t>(index);
+    const int32_t row = at < cellRow_.size() ? cellRow_[at] : -1;
+    const int32_t col = at < cellCol_.size() ? cellCol_[at] : -1;
+    if (row < 0 || col < 0) return QVGenModelPosition::nullPosition();
+    return QVGenModelPosition::create(row, col);
 }
 
 eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t index, bool orthogonal, bool diagonal, bool includeSelf) {
@@ -172,16 +174,23 @@ eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t index, bool orthogonal, 
 }
 
 void QVGenModelBoard::setCellIndex(int32_t index, int32_t row, int32_t col) {
-    if (!rows_ || row < 0 || col < 0) return;
-    auto* line = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, row));
-    if (!line) {  // beyond the rows, or a gap padded earlier
-        line = eng::Array::create();
-        QVGenModelUtils::safeArrayInsertObject(rows_, line, row);
-    }
-    QVGenModelUtils::safeArrayInsertObject(line, eng::Integer::create(index), col);
+    if (row < 0 || col < 0) return;
+    // Rows beyond the last one are padded as gaps (no row), cells beyond a
+    // row's end as holes (no index); a gap becomes a row when a cell of it
+    // is placed.
+    if (static_cast<size_t>(row) >= rows_.size()) rows_.resize(static_cast<size_t>(row) + 1);
+    IndexRow& line = rows_[static_cast<size_t>(row)];
+    line.present = true;
+    if (static_cast<size_t>(col) >= line.indexes.size()) line.indexes.resize(static_cast<size_t>(col) + 1, kNoIndex);
+    line.indexes[static_cast<size_t>(col)] = index;
     if (index >= 0) {
-        QVGenModelUtils::safeArrayInsertObject(cellRow_, eng::Integer::create(row), index);
-        QVGenModelUtils::safeArrayInsertObject(cellCol_, eng::Integer::create(col), index);
+        const size_t at = static_cast<size_t>(index);
+        if (at >= cellRow_.size()) {
+            cellRow_.resize(at + 1, -1);
+            cellCol_.resize(at + 1, -1);
+        }
+        cellRow_[at] = row;
+        cellCol_[at] = col;
     }
 }
 
@@ -244,12 +253,13 @@ bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     data_ = data;
     save_ = save;
     int height = data && data->getDimensions() ? data->getDimensions()->getHeight() : 0;
-    rows_ = eng::Array::createWithCapacity(static_cast<size_t>(std::clamp(height, 0, QVGenFormat::MAX_ROWS)));
+    rows_.clear();
+    rows_.reserve(static_cast<size_t>(std::clamp(height, 0, QVGenFormat::MAX_ROWS)));
     solution_ = eng::Array::create();
     current_ = eng::Array::create();
     clearedState_ = eng::Array::create();
-    cellRow_ = eng::Array::create();
-    cellCol_ = eng::Array::create();
+    cellRow_.clear();
+    cellCol_.clear();
     solvedCount_ = filledCount_ = groupDepth_ = 0;
     // Loads the main puzzle's history file, so undo survives a restart.
     history_ = QVGenModelHistory::create();

@@ -361,9 +361,20 @@ TEST_F(PuzzleTest, CellSplitMatchesTheTokenSplit) {
 // the tokens' leading numbers, writes its tokens back exactly, and a change
 // made through the object form is what it writes next.
 TEST_F(PuzzleTest, RowCellsAgreeInEveryForm) {
-    const char* const texts[] = {"1 0 2", " 12  -1 2147483647 -2147483648 ", "0 -0 7", "007 1", "+1 2", "2147483648 1",
-                                 "-2147483649", "x 1", "1 2 3 4 5 6 7 8 9 10"};
-    for (const char* text : texts) {
+    std::vector<std::string> texts = {"1 0 2", " 12  -1 2147483647 -2147483648 ", "0 -0 7", "007 1", "+1 2",
+                                      "2147483648 1", "-2147483649", "x 1", "1 2 3 4 5 6 7 8 9 10"};
+    // Long runs of one-digit cells (read many at a time) broken at every
+    // offset by a wider token, a double space, a bad byte or the end.
+    std::mt19937 rng(5);
+    const char* const breaks[] = {"10", "", " ", "/", ":", "-1", "07"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        for (int k = 0, n = static_cast<int>(rng() % 40); k < n; ++k) text += std::to_string(rng() % 10) + " ";
+        text += breaks[rng() % std::size(breaks)];
+        for (int k = 0, n = static_cast<int>(rng() % 20); k < n; ++k) text += " " + std::to_string(rng() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const Strings expected = tokens(QVAppUtils::stringComponentsSeparatedByString(text, " "));
         pugi::xml_document doc;
