@@ -10,7 +10,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 
 namespace {
@@ -232,7 +231,7 @@ bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
 bool QVGenFormatRow::toXML(pugi::xml_node node) {
     if (!node.append_attribute("y").set_value(y_)) return false;
     if (cells_) {
-        eng::String* joined = QVAppUtils::arrayComponentsJoinedByString(cells_, " ");
+        eng::String* joined = QVGenFormat::joinTokens(cells_, " ");
         return node.append_child(pugi::node_pcdata).set_value(joined->getCString());
     }
     return node.append_child(pugi::node_pcdata).set_value(joinedValues().c_str());
