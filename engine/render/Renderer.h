@@ -144,6 +144,8 @@ public:
     // Makes the program current with MVP = toWorld then the projection;
     // returns its position/colour/texcoord attribute locations as 0/1/2.
     void useProgram(ShaderKind kind, const AffineTransform& toWorld);
+    // World -> normalised device coordinates of the present target.
+    const AffineTransform& projection() const { return target_.projection; }
     void applyBlend(const BlendFunc& blend);
     void bindTexture(Texture2D* texture);
     void bindArrayBuffer(GLuint buffer);

@@ -10,9 +10,10 @@
 // quads, as usual.
 //
 // Quads that cover nothing (hidden sprites, and sprites of zero width or
-// height) stay in the vertex buffer but are left out of the drawn index
-// range: while any are hidden, the batch draws through an index list of its
-// own that names only the others, rebuilt when a quad is hidden or shown.
+// height) and quads wholly outside the target (a board zoomed in) stay in
+// the vertex buffer but are left out of the drawn index range: while any are
+// left out, the batch draws through an index list of its own that names only
+// the others, rebuilt when that set changes.
 #pragma once
 
 #include <vector>
@@ -47,8 +48,10 @@ public:
     // Number of sprite quads and the size of the vertex buffer (quads).
     size_t getQuadCount() const { return sprites_.size(); }
     size_t getCapacity() const { return capacity_; }
-    // Quads left out of the drawing (as of the last frame).
+    // Quads left out of the drawing as of the last frame: covering nothing,
+    // and (of the others) outside the target.
     size_t getHiddenQuadCount() const { return hiddenCount_; }
+    size_t getOutsideQuadCount() const { return outsideCount_; }
 
 private:
     friend class Sprite;
@@ -58,8 +61,13 @@ private:
     void drawQuads(Renderer* r, const AffineTransform& toWorld);
     void detach(Node* child);
     bool ensureBuffers();
-    // Notes whether quad i covers nothing; true when that changed.
-    bool noteHidden(size_t i);
+    // Notes whether quad i covers nothing and where it lies; true when it
+    // joined or left the drawn set.
+    bool noteQuad(size_t i);
+    // Quad i lies wholly outside cullRect_ (batch space).
+    bool outsideCull(size_t i) const;
+    // Re-tests every quad against the part of the target the batch covers.
+    void cullTo(const Rect& visible);
     void buildDrawnIndexes(Renderer* r, bool wide);
 
     RefPtr<Texture2D> texture_;
@@ -88,6 +96,11 @@ private:
     };
     std::vector<char> hidden_;
     size_t hiddenCount_ = 0;
+    std::vector<char> outside_;  // of quads that are not hidden
+    size_t outsideCount_ = 0;
+    std::vector<Rect> bounds_;   // of each quad, batch space
+    bool cullValid_ = false;
+    Rect cullRect_;              // the target's area in batch space at the last test
     bool drawnStale_ = true;
     bool drawnWide_ = false;
     GLuint drawnIbo_ = 0;

@@ -279,6 +279,44 @@ TEST_F(SceneTest, HiddenQuadsAreNotDrawn) {
     }
 }
 
+// A batch zoomed in draws only the quads in the window, and the picture is
+// the one its sprites draw on their own, wherever it is moved.
+TEST_F(SceneTest, QuadsOutsideTheWindowAreNotDrawn) {
+    start(64, 64);
+    RefPtr<eng::Texture2D> tex = oneTexelTexture();
+    eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, 400);
+    eng::Node* loose = eng::Node::create();
+    for (int i = 0; i < 400; ++i) {
+        for (eng::Node* parent : {static_cast<eng::Node*>(batch), loose}) {
+            eng::Sprite* s = eng::Sprite::createWithTexture(tex, Rect(2, 2, 1, 1));
+            s->setAnchorPoint(Point(0, 0));
+            s->setPosition(float(i % 20) * 8, float(i / 20) * 8);
+            s->setScale(6);
+            s->setColor(Color3B(uint8_t(i * 37), uint8_t(i * 11), 200));
+            parent->addChild(s);
+        }
+    }
+    for (eng::Node* n : {static_cast<eng::Node*>(batch), loose}) {
+        n->setScale(3);
+        scene_->addChild(n);
+    }
+    const Point places[] = {Point(0, 0), Point(-100, -37), Point(-412, -415), Point(40, 21), Point(-2000, 0)};
+    for (const Point& p : places) {
+        SCOPED_TRACE(p.x);
+        batch->setPosition(p);
+        loose->setPosition(p);
+        loose->setVisible(false);
+        batch->setVisible(true);
+        RefPtr<Image> culled = frame();
+        const size_t drawn = stats().quads;
+        EXPECT_LT(drawn, 40u);  // about 3 x 3 of 20 x 20 cells show
+        EXPECT_EQ(drawn + batch->getOutsideQuadCount(), 400u);
+        loose->setVisible(true);
+        batch->setVisible(false);
+        EXPECT_EQ(rendertest::maxChannelDiff(*culled, *frame()), 0);
+    }
+}
+
 TEST_F(SceneTest, GoldenFlippedSprites) {
     start(96, 48);
     view_.setClearColor(Color4F(0.5f, 0.5f, 0.5f, 1));
