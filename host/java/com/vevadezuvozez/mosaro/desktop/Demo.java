@@ -67,6 +67,7 @@ final class Demo {
         run(() -> {
             waitUntil(() -> app.board.currentFrame() != null, 30_000);
             app.pump.setPolicy(new RedrawPolicy.Always());
+            app.pump.setPresentUnchanged(true);
             Thread.sleep(1000);  // warm-up
             app.stats.reset();
             Thread.sleep((long) (seconds * 1000));

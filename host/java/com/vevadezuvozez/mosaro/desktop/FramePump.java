@@ -52,6 +52,7 @@ final class FramePump implements CoreThread.Pump {
     private long intervalNanos = 25_000_000L;
     private long nextFrame;
     private byte[] lastFrame;
+    private volatile boolean presentUnchanged;  // measurements: copy and paint every frame
 
     FramePump(BoardPanel panel, RedrawPolicy policy, Stats stats) {
         this.panel = panel;
@@ -62,6 +63,11 @@ final class FramePump implements CoreThread.Pump {
     void setPolicy(RedrawPolicy p) {
         policy = p;
         p.poke();
+    }
+
+    /** Copies and paints every frame, changed or not (to measure the whole path). */
+    void setPresentUnchanged(boolean on) {
+        presentUnchanged = on;
     }
 
     void poke() {
@@ -110,7 +116,7 @@ final class FramePump implements CoreThread.Pump {
         long t2 = System.nanoTime();
         boolean valid = rgba != null && w > 0 && h > 0 && (long) w * h * 4 == rgba.length;
         boolean changed = valid && !Arrays.equals(rgba, lastFrame);
-        if (changed) {
+        if (changed || (valid && presentUnchanged)) {
             panel.present(rgba, w, h);
             lastFrame = rgba;
         }

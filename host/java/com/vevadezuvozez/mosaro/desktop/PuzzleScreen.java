@@ -139,6 +139,8 @@ final class PuzzleScreen extends JPanel {
         paletteRow.add(palette, BorderLayout.CENTER);
         paletteRow.add(more, BorderLayout.EAST);
         paletteRow.setBorder(BorderFactory.createEmptyBorder(2, 6, 2, 6));
+        // The swatches arrive after the renderer starts: keep the row's height from the start.
+        palette.setPreferredSize(new Dimension(10, 52));
         bottom.add(paletteRow, BorderLayout.NORTH);
         bottom.add(alternate, BorderLayout.SOUTH);
         add(bottom, BorderLayout.SOUTH);
