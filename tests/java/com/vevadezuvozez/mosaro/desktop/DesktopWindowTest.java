@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.vevadezuvozez.engine.EngineRenderer;
 import com.vevadezuvozez.generic.GenAppUtils;
 import java.awt.Component;
 import java.awt.Point;
@@ -153,6 +154,17 @@ class DesktopWindowTest {
             return new java.awt.Dimension(f.getWidth(), f.getHeight());
         });
         assertEquals(onSwing(() -> app.board.getSize()), frameSize);
+
+        // A resized window gives the core a surface of the board's new size.
+        SwingUtilities.invokeAndWait(() -> {
+            app.frame.setSize(app.frame.getWidth() - 80, app.frame.getHeight() - 60);
+            app.frame.validate();
+        });
+        waitUntil(() -> {
+            var f = app.board.currentFrame();
+            return f != null && f.getWidth() == app.board.getWidth() && f.getHeight() == app.board.getHeight();
+        }, 5000);
+        assertEquals(onSwing(() -> app.board.getWidth()), (int) app.core.call(EngineRenderer::nativeGetFrameWidth));
     }
 
     @Test
