@@ -58,9 +58,20 @@ final class BoardPanel extends JComponent {
         addComponentListener(new ComponentAdapter() {
             @Override
             public void componentResized(ComponentEvent e) {
-                if (getWidth() > 0 && getHeight() > 0) onResize.accept(getSize());
+                if (getWidth() > 0 && getHeight() > 0) onResize.accept(surfaceSize());
             }
         });
+    }
+
+    /**
+     * The surface the core draws: the panel in device pixels, so that a scaled desktop (a display
+     * scale of 2, say) shows the board sharp rather than stretched.
+     */
+    Dimension surfaceSize() {
+        double scale = getGraphicsConfiguration() == null ? 1
+                       : getGraphicsConfiguration().getDefaultTransform().getScaleX();
+        if (!(scale >= 1 && scale <= 8)) scale = 1;
+        return new Dimension((int) Math.round(getWidth() * scale), (int) Math.round(getHeight() * scale));
     }
 
     void setOnResize(Consumer<Dimension> r) {
@@ -113,6 +124,8 @@ final class BoardPanel extends JComponent {
                 g.fillRect(0, 0, getWidth(), getHeight());
             } else if (front.getWidth() == getWidth() && front.getHeight() == getHeight()) {
                 g.drawImage(front, 0, 0, null);
+            } else if (front.getWidth() == surfaceSize().width && front.getHeight() == surfaceSize().height) {
+                g.drawImage(front, 0, 0, getWidth(), getHeight(), null);  // device pixels one to one
             } else {
                 // Between a resize and the first frame at the new size: stretch the last one.
                 ((Graphics2D) g).setRenderingHint(RenderingHints.KEY_INTERPOLATION,

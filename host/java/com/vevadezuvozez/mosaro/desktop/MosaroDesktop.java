@@ -149,10 +149,14 @@ public final class MosaroDesktop {
 
             @Override
             public void onCursorTip() {
-                SwingUtilities.invokeLater(() -> app.toasts.showLong(PuzzleScreen.CURSOR_TIP));
+                SwingUtilities.invokeLater(() -> {
+                    if (app.toasts != null) app.toasts.showLong(PuzzleScreen.CURSOR_TIP);
+                });
             }
         });
-        GenAppUtils.setToastListener(text -> SwingUtilities.invokeLater(() -> app.toasts.show(text)));
+        GenAppUtils.setToastListener(text -> SwingUtilities.invokeLater(() -> {
+            if (app.toasts != null) app.toasts.show(text);
+        }));
         app.core.setPump(app.pump);
         SwingUtilities.invokeAndWait(app::buildWindow);
         return app;
@@ -214,8 +218,7 @@ public final class MosaroDesktop {
         frame.setTitle("Mosaro - " + entry.name());
         // After the layout has given the board its size.
         SwingUtilities.invokeLater(() -> {
-            Dimension size = board.getSize();
-            surfaceSize = size;
+            surfaceSize = board.surfaceSize();
             board.requestFocusInWindow();
             core.post(() -> {
                 if (paused) {

@@ -70,6 +70,7 @@ final class PuzzleScreen extends JPanel {
     private String puzzleId;
     private State state;
     private boolean updating;  // true while the controls are set from the core's state
+    private boolean solutionShown;  // the next solved report comes from "Show solution"
 
     PuzzleScreen(MosaroDesktop app, MosPuzzleActivity activity, BoardPanel board) {
         super(new BorderLayout());
@@ -110,7 +111,10 @@ final class PuzzleScreen extends JPanel {
                 command(activity::nativeRestart);
         });
         solution.addActionListener(e -> {
-            if (confirm("Show the solution? The puzzle counts as finished.")) command(activity::nativeSolve);
+            if (confirm("Show the solution? The puzzle counts as finished.")) {
+                solutionShown = true;
+                command(activity::nativeSolve);
+            }
         });
         freeze.setName("freeze");
         freeze.setToolTipText("Keep the clue panes on screen while the grid moves (F)");
@@ -266,7 +270,12 @@ final class PuzzleScreen extends JPanel {
     /** Swing thread: a change code from the core. */
     void onChange(int code) {
         if (puzzleId == null) return;
-        if (code == 2) app.toasts.show("Solved!");
+        if (code == 2) {
+            app.core.callThen(activity::nativeGetPlayTime, t -> {
+                app.toasts.show(solutionShown ? "Here is the picture" : "Solved in " + CatalogScreen.formatTime(t) + "!");
+                solutionShown = false;
+            });
+        }
         refresh();
     }
 
@@ -285,12 +294,11 @@ final class PuzzleScreen extends JPanel {
     }
 
     private void apply(State s) {
-        if (puzzleId == null) return;
-        int[] colours = s.colours() == null ? new int[0] : s.colours();
-        if (state == null || !java.util.Arrays.equals(colours, state.colours() == null ? new int[0] : state.colours()))
-            buildPalette(colours);
-        state = new State(colours, s.current(), s.undo(), s.redo(), s.solved(), s.cleared(), s.freeze(), s.rulers(),
-                          s.pinned(), s.playSeconds());
+        // No colours: the core has not opened this puzzle yet (its renderer start is still queued).
+        if (puzzleId == null || s.colours() == null) return;
+        int[] colours = s.colours();
+        if (state == null || !java.util.Arrays.equals(colours, state.colours())) buildPalette(colours);
+        state = s;
         updating = true;
         try {
             undo.setEnabled(s.undo());
