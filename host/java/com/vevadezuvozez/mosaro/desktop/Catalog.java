@@ -47,7 +47,8 @@ final class Catalog {
     }
 
     /** What a puzzle file holds that the catalogue needs. */
-    record PuzzleFile(String id, String name, int difficulty, int width, int height, int[] palette, int[][] solution) {}
+    record PuzzleFile(String id, String serial, String name, int difficulty, int width, int height, int[] palette,
+                      int[][] solution) {}
 
     private final Path root;
     private final String family;
@@ -136,8 +137,10 @@ final class Catalog {
         int filled = 0;
         Document doc = Files.isRegularFile(save) ? parse(save) : null;
         Element rootEl = doc == null ? null : doc.getDocumentElement();
-        if (rootEl != null) {
-            Element header = child(rootEl, "header");
+        Element header = child(rootEl, "header");
+        // The core drops a save made for another puzzle (its serial differs), and so does the catalogue.
+        Element code = child(header, "code");
+        if (code != null && code.getAttribute("serial").equals(p.serial())) {
             Element time = child(header, "time"), flags = child(header, "flags");
             if (time != null) total = Math.max(0, parseLong(time.getAttribute("total"), 0));
             if (flags != null) solved = readsTrue(flags.getAttribute("solved"));
@@ -176,7 +179,8 @@ final class Catalog {
         Element header = child(rootEl, "header"), data = child(rootEl, "data");
         Element code = child(header, "code");
         if (code == null || data == null) return null;
-        String id = code.getAttribute("family") + code.getAttribute("variant") + text(child(header, "serialNumber"));
+        String serial = text(child(header, "serialNumber"));
+        String id = code.getAttribute("family") + code.getAttribute("variant") + serial;
         if (!PLAIN_ID.matcher(id).matches()) return null;
         String name = "";
         int difficulty = 0;
@@ -201,7 +205,7 @@ final class Catalog {
         }
         int[][] solution = readGrid(child(data, "solution"), w, h, 0);
         if (solution == null) return null;
-        return new PuzzleFile(id, name.isEmpty() ? id : name, difficulty, w, h, palette, solution);
+        return new PuzzleFile(id, serial, name.isEmpty() ? id : name, difficulty, w, h, palette, solution);
     }
 
     /** Rows of decimal cell values, one row element per grid row; null when the grid is missing or short. */

@@ -33,9 +33,13 @@ class CatalogTest {
     }
 
     static String save(String solved, int total, String rows) {
+        return save("0002", solved, total, rows);
+    }
+
+    static String save(String serial, String solved, int total, String rows) {
         return "<?xml version=\"1.0\"?>\n<zered:save xmlns:zered=\"urn:x/xsd/puzzle/save\"><header>"
             + "<time firstSave=\"\" lastSave=\"\" total=\"" + total + "\" /><flags solved=\"" + solved + "\" />"
-            + "<code familyRef=\"MOS\" variantRef=\"A\" memberRef=\"\" serial=\"0002\" /></header><data>" + rows
+            + "<code familyRef=\"MOS\" variantRef=\"A\" memberRef=\"\" serial=\"" + serial + "\" /></header><data>" + rows
             + "</data></zered:save>\n";
     }
 
@@ -88,6 +92,10 @@ class CatalogTest {
         int cell = solved.picture().getWidth() / 10;
         assertEquals(0xE03C8A, solved.picture().getRGB(2 * cell + cell / 2, cell / 2) & 0xFFFFFF);
         assertEquals(0xFFFFFF, solved.picture().getRGB(cell / 2, cell / 2) & 0xFFFFFF);
+
+        // A save of another puzzle is dropped when the puzzle opens: it shows no progress here either.
+        Files.writeString(save, save("0003", "true", 301, rows(100)));
+        assertFalse(entry("MOSA0002").started());
 
         // A cleared board keeps its header and has no cells.
         Files.writeString(save, save("false", 0, "<empty />"));

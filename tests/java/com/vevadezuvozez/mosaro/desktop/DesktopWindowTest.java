@@ -51,6 +51,17 @@ class DesktopWindowTest {
 
     @BeforeAll
     static void start() throws Exception {
+        // The heart is already solved: the catalogue shows its picture.
+        Catalog files = new Catalog(data, "mosaro");
+        files.installFrom(Paths.get("puzzles"));
+        StringBuilder rows = new StringBuilder();
+        int[][] heart = Catalog.readPuzzle(files.dataDir("MOSA0001").resolve("caf.xml")).solution();
+        for (int y = 0; y < heart.length; ++y)
+            rows.append("<row y=\"").append(y).append("\">")
+                .append(Arrays.stream(heart[y]).mapToObj(Integer::toString).collect(java.util.stream.Collectors.joining(" ")))
+                .append("</row>");
+        Files.writeString(files.dataDir("MOSA0001").resolve("save.xml"),
+                          CatalogTest.save("0001", "true", 95, "<solution>" + rows + "</solution>"));
         app = MosaroDesktop.launch(MosaroDesktop.Options.parse("--data", data.toString(), "--puzzles", "puzzles"),
                                    exited::countDown);
         robot = new Robot();
@@ -126,6 +137,8 @@ class DesktopWindowTest {
     @Order(1)
     void catalogueListsTheInstalledPuzzles() throws Exception {
         assertEquals(5, (int) onSwing(() -> app.catalogScreen.puzzleList().getModel().getSize()));
+        Catalog.Entry heart = onSwing(() -> app.catalogScreen.puzzleList().getModel().getElementAt(0));
+        assertTrue(heart.solved() && heart.picture() != null && heart.playSeconds() == 95);
         screenshot("catalogue.png");
     }
 
