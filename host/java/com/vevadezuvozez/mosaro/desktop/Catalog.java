@@ -90,6 +90,10 @@ final class Catalog {
             Path target = dataDir(puzzle.id()).resolve("caf.xml");
             if (Files.exists(target, LinkOption.NOFOLLOW_LINKS)) continue;
             Files.createDirectories(target.getParent());
+            // Left by an install that was cut off.
+            try (DirectoryStream<Path> stale = Files.newDirectoryStream(target.getParent(), "caf.xml.*.part")) {
+                for (Path p : stale) Files.deleteIfExists(p);
+            }
             // Copy beside the target, then rename: a puzzle file is there whole or not at all.
             Path temp = Files.createTempFile(target.getParent(), "caf.xml.", ".part");
             try {

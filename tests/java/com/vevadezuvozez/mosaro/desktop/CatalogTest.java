@@ -61,6 +61,10 @@ class CatalogTest {
         assertEquals(List.of(), catalog.installFrom(Paths.get("puzzles")));
         assertEquals(before, Files.readString(caf));
         assertEquals(List.of(), catalog.installFrom(root.resolve("no-such-dir")));
+        // An install cut off before its rename: the puzzle is missing and a temporary copy is left.
+        Files.delete(catalog.dataDir("MOSA0005").resolve("caf.xml"));
+        Files.writeString(catalog.dataDir("MOSA0005").resolve("caf.xml.4711.part"), "<puz");
+        assertEquals(List.of("MOSA0005"), catalog.installFrom(Paths.get("puzzles")));
         try (var files = Files.walk(root)) {
             assertTrue(files.noneMatch(p -> p.toString().endsWith(".part")), "no temporary files left");
         }
