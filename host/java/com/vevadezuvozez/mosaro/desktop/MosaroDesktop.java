@@ -115,6 +115,8 @@ public final class MosaroDesktop {
         this.onExit = onExit;
         this.catalog = new Catalog(options.data, GenAppUtils.getFamilyName());
         board = new BoardPanel(this::toCore, stats);
+        // SEED: once the core answers whether its next frame would differ, a policy that asks it
+        // replaces this one (one second of unchanged frames, then idle until the next input).
         pump = new FramePump(board, new RedrawPolicy.IdleWhenUnchanged(40), stats);
     }
 
@@ -286,8 +288,15 @@ public final class MosaroDesktop {
             System.exit(2);
             return;
         }
-        if (GraphicsEnvironment.isHeadless()) {
-            System.err.println("mosaro: no display (DISPLAY is not set); run under xvfb-run, or use `make play`");
+        try {
+            if (GraphicsEnvironment.isHeadless()) throw new java.awt.HeadlessException();
+            GraphicsEnvironment.getLocalGraphicsEnvironment().getScreenDevices();
+        } catch (java.awt.AWTError | java.awt.HeadlessException e) {
+            String display = System.getenv("DISPLAY");
+            System.err.println("mosaro: no display to open the window on ("
+                               + (display == null || display.isEmpty() ? "DISPLAY is not set"
+                                                                       : "cannot connect to DISPLAY=" + display)
+                               + "); `make play` runs a scripted demo under xvfb-run instead");
             System.exit(2);
         }
         try {

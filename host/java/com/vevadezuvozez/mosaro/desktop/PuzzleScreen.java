@@ -119,18 +119,18 @@ final class PuzzleScreen extends JPanel {
         freeze.setName("freeze");
         freeze.setToolTipText("Keep the clue panes on screen while the grid moves (F)");
         freeze.addActionListener(e -> {
-            if (!updating) setFlag(() -> activity.nativeSetPanesFreeze(freeze.isSelected()));
+            if (!updating) command(() -> activity.nativeSetPanesFreeze(freeze.isSelected()));
         });
         rulers.setName("rulers");
         rulers.addActionListener(e -> {
-            if (!updating) setFlag(() -> activity.nativeSetRulersState(rulers.getSelectedIndex()));
+            if (!updating) command(() -> activity.nativeSetRulersState(rulers.getSelectedIndex()));
         });
         pin.setName("pin");
         pin.setToolTipText("Keep this bar open");
         pin.addActionListener(e -> {
             if (updating) return;
             boolean pinned = pin.isSelected();
-            setFlag(() -> activity.nativeSetAlternateBarPinned(pinned));
+            command(() -> activity.nativeSetAlternateBarPinned(pinned));
             showAlternate(pinned || more.isSelected());
         });
         more.setName("more");
@@ -196,10 +196,6 @@ final class PuzzleScreen extends JPanel {
             app.pump.poke();
         });
         refresh();
-    }
-
-    private void setFlag(Runnable nativeCall) {
-        command(nativeCall);
     }
 
     private boolean confirm(String question) {
