@@ -52,6 +52,13 @@ final class Demo {
             robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
             robot.keyPress(KeyEvent.VK_1);
             robot.keyRelease(KeyEvent.VK_1);
+            // Zoom in a little about the board's centre, then move the board with the right button.
+            robot.mouseMove(o.x + w / 2, o.y + h / 2);
+            robot.mouseWheel(-2);
+            Thread.sleep(BoardPanel.WHEEL_END_MILLIS + 100);
+            robot.mousePress(InputEvent.BUTTON3_DOWN_MASK);
+            for (int i = 1; i <= 6; ++i) robot.mouseMove(o.x + w / 2 + 5 * i, o.y + h / 2 + 4 * i);
+            robot.mouseRelease(InputEvent.BUTTON3_DOWN_MASK);
             Thread.sleep(1500);  // the delayed check-off and the frames after it
             robot.waitForIdle();
             Rectangle r = onSwing(() -> app.frame.getBounds());
