@@ -13,6 +13,8 @@ import java.awt.event.MouseEvent;
 import java.awt.event.MouseWheelEvent;
 import java.awt.image.BufferedImage;
 import java.awt.image.DataBufferInt;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
 import java.util.function.Consumer;
 import javax.swing.JComponent;
 import javax.swing.SwingUtilities;
@@ -82,12 +84,12 @@ final class BoardPanel extends JComponent {
     void present(byte[] rgba, int w, int h) {
         BufferedImage img = back;
         if (img == null || img.getWidth() != w || img.getHeight() != h) {
-            img = new BufferedImage(w, h, BufferedImage.TYPE_INT_RGB);
+            img = new BufferedImage(w, h, BufferedImage.TYPE_INT_BGR);
         }
+        // Bytes R, G, B, A read as a little-endian int are 0xAABBGGRR: the layout of an int-BGR image
+        // (whose top byte is unused), so the frame goes in with one bulk copy.
         int[] px = ((DataBufferInt) img.getRaster().getDataBuffer()).getData();
-        for (int i = 0, j = 0; i < px.length; ++i, j += 4) {
-            px[i] = (rgba[j] & 0xFF) << 16 | (rgba[j + 1] & 0xFF) << 8 | (rgba[j + 2] & 0xFF);
-        }
+        ByteBuffer.wrap(rgba).order(ByteOrder.LITTLE_ENDIAN).asIntBuffer().get(px);
         synchronized (frameLock) {
             back = front;
             front = img;

@@ -166,6 +166,8 @@ class DesktopWindowTest {
             var f = app.board.currentFrame();
             return new java.awt.Dimension(f.getWidth(), f.getHeight());
         });
+        // The core's backdrop, channels in their places (the frame arrives as R, G, B, A bytes).
+        assertEquals(0xDAE4E5, onSwing(() -> app.board.currentFrame().getRGB(10, 10)) & 0xFFFFFF);
         assertEquals(onSwing(() -> app.board.getSize()), frameSize);
 
         // A resized window gives the core a surface of the board's new size.
