@@ -48,6 +48,7 @@ final class FramePump implements CoreThread.Pump {
     private final BoardPanel panel;
     private final Stats stats;
     private volatile RedrawPolicy policy;
+    private volatile Runnable waker;
     private boolean running;  // a surface exists and the puzzle screen shows
     private long intervalNanos = 25_000_000L;
     private long nextFrame;
@@ -62,7 +63,12 @@ final class FramePump implements CoreThread.Pump {
 
     void setPolicy(RedrawPolicy p) {
         policy = p;
-        p.poke();
+        poke();
+    }
+
+    /** How a poke from another thread wakes the idle core thread. */
+    void setWaker(Runnable w) {
+        waker = w;
     }
 
     /** Copies and paints every frame, changed or not (to measure the whole path). */
@@ -72,6 +78,8 @@ final class FramePump implements CoreThread.Pump {
 
     void poke() {
         policy.poke();
+        Runnable w = waker;
+        if (w != null) w.run();
     }
 
     /** Core thread: the surface exists; start drawing at the core's frame interval. */

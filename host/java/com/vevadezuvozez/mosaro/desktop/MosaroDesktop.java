@@ -118,6 +118,9 @@ public final class MosaroDesktop {
         // SEED: once the core answers whether its next frame would differ, a policy that asks it
         // replaces this one (one second of unchanged frames, then idle until the next input).
         pump = new FramePump(board, new RedrawPolicy.IdleWhenUnchanged(40), stats);
+        pump.setWaker(() -> {
+            if (!core.isCurrent()) core.post(() -> {});
+        });
     }
 
     /** Runs a touch or command on the core thread and wakes the pump. */
