@@ -6,6 +6,7 @@
 // `mosaro` driver, tests). A method that is not registered fails the lookup
 // exactly as a missing Java method does; the caller logs and falls back.
 #pragma once
+#include "engine/base/Export.h"
 
 #include <cstdint>
 #include <functional>
@@ -80,7 +81,7 @@ struct HostSignature {
 };
 // Parses `signature`; false (and `out` unspecified) for a malformed signature
 // or a type the bridge cannot carry.
-bool parseHostSignature(const std::string& signature, HostSignature* out);
+ENG_EXPORT bool parseHostSignature(const std::string& signature, HostSignature* out);
 // True when `args` match the argument kinds of `sig` one by one.
 bool hostArgsMatch(const HostSignature& sig, const HostArgs& args);
 
@@ -102,8 +103,8 @@ HostBridge* hostBridge();
 // Installs `bridge` (not owned; null removes it).
 void setHostBridge(HostBridge* bridge);
 // hostBridge()->callStatic(...), false when no bridge is installed.
-bool callHostStatic(const std::string& classPath, const std::string& name, const std::string& signature,
-                    const HostArgs& args = {}, HostValue* result = nullptr);
+ENG_EXPORT bool callHostStatic(const std::string& classPath, const std::string& name, const std::string& signature,
+                               const HostArgs& args = {}, HostValue* result = nullptr);
 
 // The in-process binding: host methods are C++ functions registered by key.
 class InProcessHost : public HostBridge {

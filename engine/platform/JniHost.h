@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Export.h"
 #include "engine/platform/HostBridge.h"
 
 namespace eng {
@@ -30,7 +31,7 @@ jint jniRegisterVM(JavaVM* vm);
 JavaVM* jniJavaVM();
 // The JNIEnv of the current thread, attaching the thread when needed; null
 // without a virtual machine or when attaching fails.
-JNIEnv* jniEnv();
+ENG_EXPORT JNIEnv* jniEnv();
 
 class JniHost : public HostBridge {
 public:
@@ -41,16 +42,16 @@ public:
 };
 
 // A Java string as UTF-8 (empty for null or when the conversion fails).
-std::string jstringToString(JNIEnv* env, jstring text);
+ENG_EXPORT std::string jstringToString(JNIEnv* env, jstring text);
 // A new local Java string from UTF-8 text (invalid sequences become U+FFFD);
 // null when it cannot be made. The caller deletes the reference (or returns it
 // to Java).
-jstring stringToJstring(JNIEnv* env, const std::string& text);
+ENG_EXPORT jstring stringToJstring(JNIEnv* env, const std::string& text);
 // The bytes of a Java byte array (empty for null).
 std::vector<uint8_t> jbyteArrayToVector(JNIEnv* env, jbyteArray array);
 // A new local byte array holding the `size` bytes at `data`; null when it
 // cannot be made.
-jbyteArray bytesToJbyteArray(JNIEnv* env, const uint8_t* data, size_t size);
+ENG_EXPORT jbyteArray bytesToJbyteArray(JNIEnv* env, const uint8_t* data, size_t size);
 
 // Clears a pending Java exception; when there was one, logs it (priority
 // error, the throwable's toString) with `context` and returns true.

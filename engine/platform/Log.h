@@ -1,6 +1,7 @@
 // The platform log: priority, tag and a printf-style message. Messages go to
 // standard error by default; a LogCapture collects them instead (tests).
 #pragma once
+#include "engine/base/Export.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@ namespace eng {
 enum class LogPriority { Debug, Info, Warning, Error };
 
 // One letter per priority: D, I, W, E.
-char logPriorityLetter(LogPriority priority);
+ENG_EXPORT char logPriorityLetter(LogPriority priority);
 
 void logMessage(LogPriority priority, const char* tag, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
@@ -27,7 +28,7 @@ using LogSink = std::function<void(const LogEntry&)>;
 void setLogSink(LogSink sink);
 
 // Collects every message while it lives, then restores the previous sink.
-class LogCapture {
+class ENG_EXPORT LogCapture {
 public:
     LogCapture();
     ~LogCapture();

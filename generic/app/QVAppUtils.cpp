@@ -6,6 +6,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Node.h"
+#include "generic/format/QVGenFormat.h"
 
 eng::RefPtr<eng::String> QVAppUtils::familyName;
 float QVAppUtils::deviceDensity = 0;
@@ -84,12 +85,7 @@ void QVAppUtils::toastMessage(eng::String* text) {
         logMissing("toastMessage");
 }
 
-bool QVAppUtils::isPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 100) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
+bool QVAppUtils::isPlainName(const std::string& name) { return QVGenEnvironment::isPlainName(name); }
 
 namespace {
 // A name as it may appear in a log line: at most 100 characters, anything
@@ -148,19 +144,7 @@ eng::Array* QVAppUtils::stringComponentsSeparatedByString(const std::string& tex
 }
 
 eng::String* QVAppUtils::arrayComponentsJoinedByString(const eng::Array* array, const std::string& separator) {
-    std::string out;
-    if (array) {
-        bool first = true;
-        for (eng::Ref* item : *array) {
-            if (!first) out += separator;
-            first = false;
-            if (auto* s = dynamic_cast<eng::String*>(item))
-                out += s->getString();
-            else if (auto* n = dynamic_cast<eng::Integer*>(item))
-                out += std::to_string(n->getValue());
-        }
-    }
-    return eng::String::create(out);
+    return QVGenFormat::joinTokens(array, separator);
 }
 
 namespace {

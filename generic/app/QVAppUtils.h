@@ -11,6 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Log.h"
+#include "generic/model/QVGenEnvironment.h"  // QV_LOG and friends
 
 namespace eng {
 class Node;
@@ -39,7 +40,8 @@ public:
     // name or when the family name is unknown or not a plain name, so that
     // the path never leaves the writable directory.
     static eng::String* getDataDir(const std::string& puzzleId);
-    // Letters, digits, '_' and '-', 1 to 100 characters.
+    // Letters, digits, '_' and '-', 1 to 100 characters
+    // (QVGenEnvironment::isPlainName).
     static bool isPlainName(const std::string& name);
 
     // Delayed calls: `handler` runs after `delay` seconds of the engine's
@@ -58,7 +60,7 @@ public:
     static eng::Array* stringComponentsSeparatedByString(const std::string& text, const std::string& separator);
     static eng::Array* stringComponentsSeparatedByString(const eng::String* text, const std::string& separator);
     // String objects as they are, integer objects in decimal, joined by
-    // `separator` (autoreleased).
+    // `separator` (autoreleased; QVGenFormat::joinTokens).
     static eng::String* arrayComponentsJoinedByString(const eng::Array* array, const std::string& separator);
 
     // Forgets the cached host facts (tests, and a host that restarts the core).
@@ -72,10 +74,3 @@ private:
     // Made on the first delayed call and kept (one reference) for the process.
     static eng::Node* actionsNode;
 };
-
-// logMessage with the family name as tag.
-#define QV_LOG(priority, ...) ::eng::logMessage(priority, QVAppUtils::logTag().c_str(), __VA_ARGS__)
-#define QV_LOGE(...) QV_LOG(::eng::LogPriority::Error, __VA_ARGS__)
-#define QV_LOGW(...) QV_LOG(::eng::LogPriority::Warning, __VA_ARGS__)
-#define QV_LOGI(...) QV_LOG(::eng::LogPriority::Info, __VA_ARGS__)
-#define QV_LOGD(...) QV_LOG(::eng::LogPriority::Debug, __VA_ARGS__)

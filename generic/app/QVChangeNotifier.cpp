@@ -5,7 +5,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVGenPuzzle.h"
 

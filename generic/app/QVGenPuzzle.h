@@ -14,11 +14,12 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/Export.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 
 class QVGenFormatPuzzle;
 class QVGenFormatSave;
@@ -37,7 +38,7 @@ extern const char* const NOTIFY_PAUSE_CHANGED;  // "puzzle_pauseChanged"
 class QVGenPuzzle : public eng::Ref {
 public:
     // The open puzzle, or null.
-    static QVGenPuzzle* mainPuzzle();
+    ENG_EXPORT static QVGenPuzzle* mainPuzzle();
     // Releases the main puzzle (there is none in between), makes a new one,
     // installs it as the main puzzle and loads it with `parameters`.
     static QVGenPuzzle* loadPuzzle(eng::Dictionary* parameters);

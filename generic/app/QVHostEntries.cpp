@@ -1,20 +1,13 @@
 #include "generic/app/QVHostEntries.h"
 
-#include <algorithm>
-
 #include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Layer.h"
 #include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVGenPuzzle.h"
 
-#include "generic/format/QVGenFormatColor.h"
-#include "generic/format/QVGenFormatPalette.h"
 #include "generic/gui/QVGenGuiBoard.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosGuiBoard.h"
-#include "mosaro/QVMosModelBoard.h"
 
 namespace qvhost {
 
@@ -33,17 +26,10 @@ QVGenModelBoard* guardedBoard() {
     return QVGenPuzzle::mainPuzzle()->getBoard();
 }
 
-QVMosModelBoard* guardedGameBoard() { return dynamic_cast<QVMosModelBoard*>(guardedBoard()); }
-
-// The board layer the board-layer entries act on when the guard holds: the
-// first child of the application's board scene that is a T. Null without an
-// application, a board scene or such a child.
-template <class T>
-T* guardedBoardLayer() {
-    if (!guard()) return nullptr;
-    auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance());
-    eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
-    return scene ? scene->getChildOfType<T>() : nullptr;
+// The generic board layer of the board scene when the guard holds, else null.
+QVGenGuiBoard* guardedBoardLayer() {
+    eng::Scene* scene = guardedBoardScene();
+    return scene ? scene->getChildOfType<QVGenGuiBoard>() : nullptr;
 }
 
 }  // namespace
@@ -57,6 +43,12 @@ bool guard() {
     if (!puzzle || requested().empty()) return false;
     eng::String* id = puzzle->getPuzzleId();
     return id && id->getString() == requested();
+}
+
+eng::Scene* guardedBoardScene() {
+    if (!guard()) return nullptr;
+    auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance());
+    return app ? app->getGuiBoardScene() : nullptr;
 }
 
 void nativeSetPuzzle(const std::string& puzzleId) { requested() = puzzleId; }
@@ -104,61 +96,15 @@ int32_t nativeGetNextMoveHintCategory() {
 }
 int64_t nativeGetPlayTime() { return guard() ? QVGenPuzzle::mainPuzzle()->getPlayTime() : 0; }
 
-std::optional<std::vector<int32_t>> nativeGetColors() {
-    if (!guard()) return std::nullopt;
-    auto* data = dynamic_cast<QVMosFormatData*>(QVGenPuzzle::mainPuzzle()->getData());
-    QVGenFormatPalette* palette = data ? data->getPalette() : nullptr;
-    if (!palette) return std::nullopt;
-    // A palette read from a file is bounded by the reader; a negative size
-    // (never read) gives an empty array.
-    int size = std::max(0, palette->getSize());
-    std::vector<int32_t> colours(static_cast<size_t>(size), 0);
-    eng::Array* entries = palette->getColors();
-    for (int i = 0; i < std::min(size, 10); ++i) {
-        auto* colour = entries ? entries->objectAt<QVGenFormatColor>(static_cast<size_t>(i)) : nullptr;
-        if (colour) colours[static_cast<size_t>(i)] = static_cast<int32_t>(colour->getRgb());
-    }
-    return colours;
-}
-int32_t nativeGetCurColor() {
-    QVMosModelBoard* b = guardedGameBoard();
-    return b ? b->getCurColor() : 1;
-}
-void nativeSetCurColor(int32_t colour) {
-    if (QVMosModelBoard* b = guardedGameBoard()) b->setCurColor(colour);
-}
-
-// The entries of the board layer: the bottom inset is the generic board
-// layer's, the rest the game's board layer's.
+// The bottom inset belongs to the generic board layer; the game's entries
+// (mosaro/QVMosHostEntries.cpp) reach the game's board layer the same way.
 void nativeSetBottomInset(int32_t inset) {
-    if (QVGenGuiBoard* layer = guardedBoardLayer<QVGenGuiBoard>()) layer->setBottomInset(inset);
+    if (QVGenGuiBoard* layer = guardedBoardLayer()) layer->setBottomInset(inset);
 }
 int32_t nativeGetBottomInset() {
-    QVGenGuiBoard* layer = guardedBoardLayer<QVGenGuiBoard>();
+    QVGenGuiBoard* layer = guardedBoardLayer();
     return layer ? layer->getBottomInset() : 0;
 }
-bool nativeGetPanesFreeze() {
-    QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>();
-    return layer ? layer->getPanesFreeze() : false;
-}
-void nativeSetPanesFreeze(bool freeze) {
-    if (QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>()) layer->setPanesFreeze(freeze);
-}
-int32_t nativeGetRulersState() {
-    QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>();
-    return layer ? layer->getRulersState() : 1;
-}
-void nativeSetRulersState(int32_t state) {
-    if (QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>()) layer->setRulersState(state);
-}
-bool nativeGetAlternateBarPinned() {
-    QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>();
-    return layer ? layer->getAlternateBarPinned() : true;
-}
-void nativeSetAlternateBarPinned(bool pinned) {
-    if (QVMosGuiBoard* layer = guardedBoardLayer<QVMosGuiBoard>()) layer->setAlternateBarPinned(pinned);
-}
-
 bool isRuntimeArch64() { return true; }
 
 }  // namespace qvhost

@@ -1,7 +1,7 @@
 // The host's entry points as plain C++ functions. The JNI exports of the host
-// classes (GenPuzzleActivity, MosPuzzleActivity, GenAppUtils) convert their
-// arguments and call these; a C++ host (the `mosaro` driver, tests) calls
-// them directly.
+// classes (GenPuzzleActivity, GenAppUtils) convert their arguments and call
+// these; a C++ host (the `mosaro` driver, tests) calls them directly. The
+// game's own entries (MosPuzzleActivity) are in mosaro/QVMosHostEntries.h.
 //
 // Most entries act only when the host and the core agree on the open puzzle:
 // the main puzzle exists and its id equals the id last given to
@@ -10,9 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
+
+namespace eng {
+class Scene;
+}
 
 namespace qvhost {
 
@@ -24,6 +26,9 @@ std::string getPuzzleId();
 // True when the main puzzle exists and its id equals requestedPuzzleId().
 // An empty requested id names no puzzle, so the guard never holds for it.
 bool guard();
+// The application's board scene when the guard holds; null without an
+// application or a board scene. The board-layer entries act on its children.
+eng::Scene* guardedBoardScene();
 
 // --- com/vevadezuvozez/generic/GenPuzzleActivity ---
 void nativeSetPuzzle(const std::string& puzzleId);
@@ -45,20 +50,6 @@ void nativeSettingsChanged();             // posts "preferencesChanged", no guar
 int64_t nativeGetPlayTime();              // 0
 void nativeSetBottomInset(int32_t inset);
 int32_t nativeGetBottomInset();           // 0
-
-// --- com/vevadezuvozez/mosaro/MosPuzzleActivity ---
-// The palette's colours as 0xRRGGBB, one per palette entry; only the first
-// ten are filled, the rest are 0. No array (nullopt) when the guard fails or
-// the puzzle has no palette.
-std::optional<std::vector<int32_t>> nativeGetColors();
-int32_t nativeGetCurColor();              // 1
-void nativeSetCurColor(int32_t colour);
-bool nativeGetPanesFreeze();              // false
-void nativeSetPanesFreeze(bool freeze);
-int32_t nativeGetRulersState();           // 1
-void nativeSetRulersState(int32_t state);
-bool nativeGetAlternateBarPinned();       // true
-void nativeSetAlternateBarPinned(bool pinned);
 
 // --- com/vevadezuvozez/generic/GenAppUtils ---
 bool isRuntimeArch64();  // true: the library is built for a 64-bit processor

@@ -10,7 +10,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
 #include "generic/app/QVHostEntries.h"

@@ -202,3 +202,19 @@ eng::Array* QVGenFormat::splitTokens(const char* text, size_t limit) {
     cells->addObjects(batch, static_cast<size_t>(out - batch));
     return eng::autoreleased(cells);
 }
+
+eng::String* QVGenFormat::joinTokens(const eng::Array* array, const std::string& separator) {
+    std::string out;
+    if (array) {
+        bool first = true;
+        for (eng::Ref* item : *array) {
+            if (!first) out += separator;
+            first = false;
+            if (auto* s = dynamic_cast<eng::String*>(item))
+                out += s->getString();
+            else if (auto* n = dynamic_cast<eng::Integer*>(item))
+                out += std::to_string(n->getValue());
+        }
+    }
+    return eng::String::create(out);
+}

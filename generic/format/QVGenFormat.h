@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -64,4 +65,8 @@ public:
     // costs one pointer per cell instead of one object. None when the text
     // holds more than `limit` tokens (then no token is made). Autoreleased.
     static eng::Array* splitTokens(const char* text, size_t limit);
+    // String objects as they are, integer objects in decimal, other objects
+    // as nothing, joined by `separator` (autoreleased). The writers' token
+    // lists; QVAppUtils::arrayComponentsJoinedByString is this.
+    static eng::String* joinTokens(const eng::Array* array, const std::string& separator);
 };

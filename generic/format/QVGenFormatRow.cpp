@@ -1,6 +1,5 @@
 #include "generic/format/QVGenFormatRow.h"
 
-#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 
 QVGenFormatRow* QVGenFormatRow::create() { return eng::createWith<QVGenFormatRow>(); }
@@ -37,6 +36,6 @@ bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
 
 bool QVGenFormatRow::toXML(pugi::xml_node node) {
     if (!node.append_attribute("y").set_value(y_)) return false;
-    eng::String* joined = QVAppUtils::arrayComponentsJoinedByString(cells_, " ");
+    eng::String* joined = QVGenFormat::joinTokens(cells_, " ");
     return node.append_child(pugi::node_pcdata).set_value(joined->getCString());
 }

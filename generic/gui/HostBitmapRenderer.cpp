@@ -1,6 +1,6 @@
 #include "generic/gui/HostBitmapRenderer.h"
 
-#include "generic/app/QVAppUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 
 namespace {
 

@@ -12,13 +12,10 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
-#include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppNotifications.h"
-#include "generic/app/QVAppUtils.h"
-#include "generic/app/QVChangeNotifier.h"
-#include "generic/app/QVGenPuzzle.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
+#include "generic/model/QVGenNotifications.h"
 
 const char* const GUI_XML_FILE_NAME = "gui.xml";
 const char* const SETTING_CURSOR_TIP_WAS_SHOWN = "CursorTipWasShown";
@@ -55,10 +52,9 @@ float readFloat(pugi::xml_attribute attr, float fallback) {
 }
 
 // The board layers ask the application to resume or pause the display around
-// touches and animations (the requests change nothing in this system: the
-// display runs while the host renders).
-void requestDisplayResume() { GenericApplication::playDirector(); }
-void requestDisplayPause() { GenericApplication::pauseDirector(); }
+// touches and animations.
+void requestDisplayResume() { QVGenEnvironment::get().requestDisplayResume(); }
+void requestDisplayPause() { QVGenEnvironment::get().requestDisplayPause(); }
 
 }  // namespace
 
@@ -70,8 +66,7 @@ QVGenGuiBoard::~QVGenGuiBoard() { eng::NotificationCenter::getInstance()->remove
 
 bool QVGenGuiBoard::init() {
     if (!eng::Layer::init()) return false;
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    QVGenModelBoard* model = puzzle ? puzzle->getBoard() : nullptr;
+    QVGenModelBoard* model = QVGenEnvironment::get().getMainBoard();
     if (!model) {
         QV_LOGE("QVGenGuiBoard::init: no puzzle is open");
         return false;
@@ -105,7 +100,7 @@ bool QVGenGuiBoard::init() {
     setAnchorPoint(eng::Point(0, 0));
     restoreView_ = true;
 
-    const float density = QVAppUtils::getDeviceDensity();
+    const float density = QVGenEnvironment::get().getDeviceDensity();
     defaultTouchThresholds_.dragDistance = 10 * density;
     defaultTouchThresholds_.tapTime = 0.3f;
     defaultTouchThresholds_.tapDistance = 20 * density;
@@ -161,7 +156,7 @@ float QVGenGuiBoard::getInitialZoom() { return getInitialZoomForWinSize(getWinSi
 float QVGenGuiBoard::getMaxZoom() { return getMaxZoomForWinSize(getWinSize()); }
 
 float QVGenGuiBoard::getZoomFactorForWinSize(const eng::Size& winSize) {
-    return QVGenGuiUtils::computeZoomFactor(winSize, QVAppUtils::isDeviceTablet());
+    return QVGenGuiUtils::computeZoomFactor(winSize, QVGenEnvironment::get().isDeviceTablet());
 }
 
 float QVGenGuiBoard::getMinZoomForWinSize(const eng::Size& winSize) {
@@ -169,7 +164,7 @@ float QVGenGuiBoard::getMinZoomForWinSize(const eng::Size& winSize) {
     const float initial = getInitialZoomForWinSize(winSize);
     const float c = static_cast<float>(getCellSize());
     if (model_ && model_->getIsSolved()) return std::min(initial * 0.75f, factor * minCellSolved_ / c);
-    const float minCell = QVAppUtils::isDeviceTablet() ? minCellTablet_ : minCellPhone_;
+    const float minCell = QVGenEnvironment::get().isDeviceTablet() ? minCellTablet_ : minCellPhone_;
     return std::min(initial, factor * minCell / c);
 }
 
@@ -180,7 +175,7 @@ float QVGenGuiBoard::getInitialZoomForWinSize(const eng::Size& winSize) {
 }
 
 float QVGenGuiBoard::getMaxZoomForWinSize(const eng::Size& winSize) {
-    const float limit = QVAppUtils::isDeviceTablet() ? maxZoomTablet_ : maxZoomPhone_;
+    const float limit = QVGenEnvironment::get().isDeviceTablet() ? maxZoomTablet_ : maxZoomPhone_;
     return limit * getZoomFactorForWinSize(winSize);
 }
 
@@ -260,14 +255,12 @@ void QVGenGuiBoard::placeCursorOnCell(int32_t row, int32_t col) {
 }
 
 std::string QVGenGuiBoard::getGuiXmlPath() {
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    if (!puzzle) return std::string();
-    eng::String* id = puzzle->getPuzzleId();
-    eng::String* dir = QVAppUtils::getDataDir(id ? id->getString() : std::string());
-    if (!dir) return std::string();
-    std::string path = dir->getString() + "/" + GUI_XML_FILE_NAME;
-    dir->release();
-    return path;
+    QVGenEnvironment& environment = QVGenEnvironment::get();
+    if (!environment.hasMainPuzzle()) return std::string();
+    eng::String* id = environment.getMainPuzzleId();
+    const std::string dir = environment.getDataDir(id ? id->getString() : std::string());
+    if (dir.empty()) return std::string();
+    return dir + "/" + GUI_XML_FILE_NAME;
 }
 
 bool QVGenGuiBoard::readGuiXml(pugi::xml_document& doc) {
@@ -536,4 +529,4 @@ void QVGenGuiBoard::scheduleInitializeGui(float dt) {
     initializeGui();
 }
 
-void QVGenGuiBoard::alertCursorTip() { alertCursorTipJNI(); }
+void QVGenGuiBoard::alertCursorTip() { QVGenEnvironment::get().alertCursorTip(); }

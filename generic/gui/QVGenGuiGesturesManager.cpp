@@ -4,7 +4,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
-#include "generic/app/QVAppUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool validType(int32_t type) { return type >= 0 && type < QVGenGuiGesturesManage
 }  // namespace
 
 QVGenGuiGesturesManager::QVGenGuiGesturesManager() {
-    float density = QVAppUtils::getDeviceDensity();
+    float density = QVGenEnvironment::get().getDeviceDensity();
     dragStartDistance_ = 10 * density;
     tapMaxDistance_ = 20 * density;
     for (QVGenGuiGestureState& s : state_) s = QVGenGuiGestureStateDisabled;

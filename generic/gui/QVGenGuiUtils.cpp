@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "generic/app/QVAppUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ float QVGenGuiUtils::getZoomFactor() {
     // A window that has no size yet gives 0, which is computed again on the
     // next call.
     if (gZoomFactor == 0)
-        gZoomFactor = computeZoomFactor(eng::Director::getInstance()->getWinSize(), QVAppUtils::isDeviceTablet());
+        gZoomFactor = computeZoomFactor(eng::Director::getInstance()->getWinSize(), QVGenEnvironment::get().isDeviceTablet());
     return gZoomFactor;
 }
 

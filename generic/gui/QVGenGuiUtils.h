@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/base/Export.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
@@ -72,20 +73,20 @@ public:
     // Shapes drawn by the host (HostBitmapRenderer): a new autoreleased
     // texture of the host's bitmap, its image registered for rebuilding; null
     // when the host did not draw. Sizes are cut to whole pixels.
-    static eng::Texture2D* textureCircleInRect(float width, float height, float radius, const eng::Color4F& fill,
+    ENG_EXPORT static eng::Texture2D* textureCircleInRect(float width, float height, float radius, const eng::Color4F& fill,
                                                const eng::Color4F& stroke, float strokeWidth);
-    static eng::Texture2D* textureCircleGradientInRect(float width, float height, float radius,
+    ENG_EXPORT static eng::Texture2D* textureCircleGradientInRect(float width, float height, float radius,
                                                        const eng::Color4F& fill, const eng::Color4F& stroke,
                                                        float strokeWidth);
-    static eng::Texture2D* textureRoundedRect(float width, float height, float cornerX, float cornerY,
+    ENG_EXPORT static eng::Texture2D* textureRoundedRect(float width, float height, float cornerX, float cornerY,
                                               const eng::Color4F& fill, const eng::Color4F& stroke,
                                               float strokeWidth);
-    static eng::Texture2D* textureXInRect(float width, float height, float size, const eng::Color4F& color,
+    ENG_EXPORT static eng::Texture2D* textureXInRect(float width, float height, float size, const eng::Color4F& color,
                                           float lineWidth);
-    static eng::Texture2D* textureStarInRect(float width, float height, const eng::Color4F& color);
+    ENG_EXPORT static eng::Texture2D* textureStarInRect(float width, float height, const eng::Color4F& color);
     // `size` is the bitmap's; the points are in bitmap pixels (origin at the
     // top-left, y down).
-    static eng::Texture2D* textureLineInRect(const eng::Size& size, const eng::Point& from, const eng::Point& to,
+    ENG_EXPORT static eng::Texture2D* textureLineInRect(const eng::Size& size, const eng::Point& from, const eng::Point& to,
                                              float lineWidth, const eng::Color4F& color);
 };
 

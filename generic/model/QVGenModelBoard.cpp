@@ -5,13 +5,13 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
-#include "generic/app/QVGenPuzzle.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatCode.h"
 #include "generic/format/QVGenFormatData.h"
 #include "generic/format/QVGenFormatDimensions.h"
 #include "generic/format/QVGenFormatHeader.h"
 #include "generic/format/QVGenFormatSave.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
 #include "generic/model/QVGenModelHistoryNode.h"
@@ -265,8 +265,9 @@ void QVGenModelBoard::solve() {
 void QVGenModelBoard::update(QVGenFormatSave* save) {
     if (!save) return;
     eng::RefPtr<QVGenFormatSave> old = save_.get();
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    QVGenFormatHeader* header = puzzle ? puzzle->getHeader() : nullptr;
+    // The references and the play time are the main puzzle's.
+    QVGenEnvironment& environment = QVGenEnvironment::get();
+    QVGenFormatHeader* header = environment.getMainHeader();
     QVGenFormatCode* code = header ? header->getCode() : nullptr;
 
     save->setFamilyRef(old && hasText(old->getFamilyRef()) ? old->getFamilyRef()
@@ -280,7 +281,7 @@ void QVGenModelBoard::update(QVGenFormatSave* save) {
     eng::String* now = eng::String::create(eng::formatUtc(eng::clock().wallSeconds(), "%FT%TZ"));
     save->setLastSave(now);
     save->setFirstSave(old && old->getTotal() != 0 ? old->getFirstSave() : now);
-    int64_t playTime = puzzle ? puzzle->getPlayTime() : 0;
+    int64_t playTime = environment.getMainPlayTime();
     save->setTotal(static_cast<int>(std::clamp<int64_t>(playTime, INT32_MIN, INT32_MAX)));
     save_ = save;
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Export.h"
 #include "engine/base/Array.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -110,7 +111,7 @@ public:
     int32_t getCellSolution(int32_t index);
     int32_t getCellCurrent(int32_t index);
     // nullIndex() when row or col is negative or beyond the grid.
-    int32_t getCellIndex(int32_t row, int32_t col);
+    ENG_EXPORT int32_t getCellIndex(int32_t row, int32_t col);
     int32_t getCellIndex(const QVGenModelPosition* position);
     int32_t getCellIndexOffset(int32_t dRow, int32_t dCol, int32_t index);
     // A new position (autoreleased), or the shared null position.
@@ -122,7 +123,7 @@ public:
     // Integer objects of the cells whose value is wrong, in cell order.
     eng::Array* getErrorCells();
 
-    void setCellCurrent(int32_t index, int32_t number, bool record, QVGenObjectXml* data);
+    ENG_EXPORT void setCellCurrent(int32_t index, int32_t number, bool record, QVGenObjectXml* data);
     // Used while the grid is built.
     void setCellIndex(int32_t index, int32_t row, int32_t col);
 
@@ -137,8 +138,8 @@ public:
     bool hasRedo();
     bool getIsInGroupUpdate() const { return groupDepth_ > 0; }
     int32_t getGroupDepth() const { return groupDepth_; }
-    void startHistoryGroup();
-    void endHistoryGroup();
+    ENG_EXPORT void startHistoryGroup();
+    ENG_EXPORT void endHistoryGroup();
     void openHistoryGroup();
     // Reverts the last ungrouped node or group; with trim, it cannot be redone.
     void undo(bool trim);

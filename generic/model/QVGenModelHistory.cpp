@@ -12,8 +12,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
-#include "generic/app/QVAppNotifications.h"
-#include "generic/app/QVAppUtils.h"
+#include "generic/model/QVGenNotifications.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelHistoryCoding.h"
 
 namespace {
@@ -365,7 +365,7 @@ void QVGenModelHistory::onClosing(eng::Ref* /*notification*/) {
 }
 
 void QVGenModelHistory::clearHistoryForPuzzle(const std::string& puzzleId) {
-    if (!QVAppUtils::isPlainName(puzzleId)) {
+    if (!QVGenEnvironment::isPlainName(puzzleId)) {
         QV_LOGE("QVGenModelHistory::clearHistoryForPuzzle: puzzle id is not a plain name");
         return;
     }

@@ -1,5 +1,4 @@
-#include "generic/app/QVAppUtils.h"
-#include "generic/app/QVGenPuzzle.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelHistory.h"
 
 // The history of the main puzzle: kept apart from the rest of the history so
@@ -10,11 +9,10 @@ QVGenModelHistory* QVGenModelHistory::create() { return eng::createWith<QVGenMod
 bool QVGenModelHistory::init() { return init(mainPuzzleHistoryPath()); }
 
 std::string QVGenModelHistory::mainPuzzleHistoryPath() {
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    if (!puzzle) return std::string();
-    eng::String* id = puzzle->getPuzzleId();
+    QVGenEnvironment& environment = QVGenEnvironment::get();
+    eng::String* id = environment.getMainPuzzleId();
     if (!id) return std::string();
-    eng::RefPtr<eng::String> dir = eng::adoptRef(QVAppUtils::getDataDir(id->getString()));
-    if (!dir) return std::string();
-    return dir->getString() + "/queue.xml";
+    const std::string dir = environment.getDataDir(id->getString());
+    if (dir.empty()) return std::string();
+    return dir + "/queue.xml";
 }

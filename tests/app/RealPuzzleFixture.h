@@ -16,7 +16,7 @@
 #include "generic/app/QVChangeNotifier.h"
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVGenPuzzleFactory.h"
-#include "generic/app/QVHostEntries.h"
+#include "mosaro/QVMosHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "mosaro/QVMosModelBoard.h"
 #include "mosaro/QVMosPuzzleFactory.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Layer.h"
 #include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/gui/QVGenGuiBoard.h"
 #include "mosaro/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"

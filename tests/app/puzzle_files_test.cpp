@@ -10,8 +10,8 @@
 #include <random>
 
 #include "engine/platform/Log.h"
-#include "generic/app/QVAppNotifications.h"
-#include "generic/app/QVHostEntries.h"
+#include "generic/model/QVGenNotifications.h"
+#include "mosaro/QVMosHostEntries.h"
 #include "tests/app/PuzzleFixture.h"
 
 namespace apptest {

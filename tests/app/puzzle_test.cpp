@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "tests/app/PuzzleFixture.h"
 
 namespace apptest {

@@ -15,7 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Application.h"
 #include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVDirector.h"
 #include "generic/app/QVRenderer.h"
 #include "generic/gui/QVGenGuiUtils.h"

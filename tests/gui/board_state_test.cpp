@@ -5,7 +5,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
 #include "tests/gui/board_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/NotificationCenter.h"
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"

@@ -21,7 +21,7 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
-#include "generic/app/QVHostEntries.h"
+#include "mosaro/QVMosHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
 #include "mosaro/QVMosPuzzleFactory.h"

@@ -3,7 +3,10 @@ package com.vevadezuvozez.generic;
 /** Test-only native entry: calls a host method back through the core's JNI bridge. */
 final class NativeSelfTest {
     static {
+        // The probes live in a test-only library beside the shipped one and
+        // reach the core through it.
         System.loadLibrary("mosaro");
+        System.loadLibrary("mosaro_probes");
     }
 
     private NativeSelfTest() {}

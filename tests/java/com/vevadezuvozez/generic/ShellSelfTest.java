@@ -3,7 +3,10 @@ package com.vevadezuvozez.generic;
 /** Test-only entries of the core: a player's move, a circle texture's pixels, the six shape textures. */
 public final class ShellSelfTest {
     static {
+        // The probes live in a test-only library beside the shipped one and
+        // reach the core through it.
         System.loadLibrary("mosaro");
+        System.loadLibrary("mosaro_probes");
     }
 
     private ShellSelfTest() {}

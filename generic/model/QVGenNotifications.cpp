@@ -1,4 +1,4 @@
-#include "generic/app/QVAppNotifications.h"
+#include "generic/model/QVGenNotifications.h"
 
 const char* const NOTIFY_SYSTEM_APP_CLOSING = "systemAppClosing";
 const char* const NOTIFY_SYSTEM_PUZZLE_CLOSING = "systemPuzzleClosing";

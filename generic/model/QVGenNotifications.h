@@ -1,6 +1,8 @@
-// Names of the notifications that the application posts and observes outside
-// the board model: the system's lifecycle notifications and the actions the
-// host asks for. The model's own names live with the board model.
+// Names of the notifications posted and observed outside the board model's
+// own ones: the lifecycle notifications of the application (the history and
+// the board layer save on closing) and the actions the host asks for. They
+// live in the model layer, the lowest that observes them; the board model's
+// own names live with the board model.
 #pragma once
 
 // Lifecycle.

@@ -1,4 +1,5 @@
-// Test-only exports of com.vevadezuvozez.generic.ShellSelfTest: a player's
+// Test-only exports of com.vevadezuvozez.generic.ShellSelfTest (built into
+// libmosaro_probes.so, which only the Java tests load): a player's
 // move on the open board (what the driver's `set` does), a circle texture
 // built by the core from the host's bitmap, handed back as its pixels, and
 // the sizes of all six shape textures.

@@ -1,4 +1,5 @@
-// Test-only export of com.vevadezuvozez.generic.NativeSelfTest: lets the Java
+// Test-only export of com.vevadezuvozez.generic.NativeSelfTest (built into
+// libmosaro_probes.so, which only the Java tests load): lets the Java
 // tests call a host method back through the installed host bridge and see
 // what came back, together with what was logged during the call.
 #include <jni.h>

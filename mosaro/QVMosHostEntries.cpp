@@ -1,0 +1,76 @@
+#include "mosaro/QVMosHostEntries.h"
+
+#include <algorithm>
+
+#include "engine/scene/Layer.h"
+#include "generic/app/QVGenPuzzle.h"
+#include "generic/format/QVGenFormatColor.h"
+#include "generic/format/QVGenFormatPalette.h"
+#include "mosaro/QVMosFormatData.h"
+#include "mosaro/QVMosGuiBoard.h"
+#include "mosaro/QVMosModelBoard.h"
+
+namespace qvhost {
+
+namespace {
+
+QVMosModelBoard* guardedGameBoard() {
+    if (!guard()) return nullptr;
+    return dynamic_cast<QVMosModelBoard*>(QVGenPuzzle::mainPuzzle()->getBoard());
+}
+
+// The game's board layer in the board scene when the guard holds, else null.
+QVMosGuiBoard* guardedGameBoardLayer() {
+    eng::Scene* scene = guardedBoardScene();
+    return scene ? scene->getChildOfType<QVMosGuiBoard>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::vector<int32_t>> nativeGetColors() {
+    if (!guard()) return std::nullopt;
+    auto* data = dynamic_cast<QVMosFormatData*>(QVGenPuzzle::mainPuzzle()->getData());
+    QVGenFormatPalette* palette = data ? data->getPalette() : nullptr;
+    if (!palette) return std::nullopt;
+    // A palette read from a file is bounded by the reader; a negative size
+    // (never read) gives an empty array.
+    int size = std::max(0, palette->getSize());
+    std::vector<int32_t> colours(static_cast<size_t>(size), 0);
+    eng::Array* entries = palette->getColors();
+    for (int i = 0; i < std::min(size, 10); ++i) {
+        auto* colour = entries ? entries->objectAt<QVGenFormatColor>(static_cast<size_t>(i)) : nullptr;
+        if (colour) colours[static_cast<size_t>(i)] = static_cast<int32_t>(colour->getRgb());
+    }
+    return colours;
+}
+int32_t nativeGetCurColor() {
+    QVMosModelBoard* b = guardedGameBoard();
+    return b ? b->getCurColor() : 1;
+}
+void nativeSetCurColor(int32_t colour) {
+    if (QVMosModelBoard* b = guardedGameBoard()) b->setCurColor(colour);
+}
+
+bool nativeGetPanesFreeze() {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer ? layer->getPanesFreeze() : false;
+}
+void nativeSetPanesFreeze(bool freeze) {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setPanesFreeze(freeze);
+}
+int32_t nativeGetRulersState() {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer ? layer->getRulersState() : 1;
+}
+void nativeSetRulersState(int32_t state) {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setRulersState(state);
+}
+bool nativeGetAlternateBarPinned() {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer ? layer->getAlternateBarPinned() : true;
+}
+void nativeSetAlternateBarPinned(bool pinned) {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setAlternateBarPinned(pinned);
+}
+
+}  // namespace qvhost

@@ -1,0 +1,33 @@
+// The entry points of the game's host class MosPuzzleActivity as plain C++
+// functions, beside the generic ones of generic/app/QVHostEntries.h. The JNI
+// exports (mosaro/MosPuzzleActivity_jni.cpp) convert their arguments and call
+// these; a C++ host calls them directly.
+//
+// Like the generic entries they act only when the guard holds (the main
+// puzzle is the one the host last named); otherwise queries give the fixed
+// defaults noted below and commands do nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "generic/app/QVHostEntries.h"
+
+namespace qvhost {
+
+// --- com/vevadezuvozez/mosaro/MosPuzzleActivity ---
+// The palette's colours as 0xRRGGBB, one per palette entry; only the first
+// ten are filled, the rest are 0. No array (nullopt) when the guard fails or
+// the puzzle has no palette.
+std::optional<std::vector<int32_t>> nativeGetColors();
+int32_t nativeGetCurColor();              // 1
+void nativeSetCurColor(int32_t colour);
+bool nativeGetPanesFreeze();              // false
+void nativeSetPanesFreeze(bool freeze);
+int32_t nativeGetRulersState();           // 1
+void nativeSetRulersState(int32_t state);
+bool nativeGetAlternateBarPinned();       // true
+void nativeSetAlternateBarPinned(bool pinned);
+
+}  // namespace qvhost
