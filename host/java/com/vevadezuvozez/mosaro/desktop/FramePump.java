@@ -45,7 +45,59 @@ final class FramePump implements CoreThread.Pump {
         }
     }
 
-    private final BoardPanel panel;
+    /** Where frames come from and go: the core and the board panel, or stand-ins in tests. */
+    interface Frames {
+        /** Seconds between frames. */
+        double interval();
+
+        void render();
+
+        /** The last frame, RGBA, top row first, or null. */
+        byte[] read();
+
+        int width();
+
+        int height();
+
+        void present(byte[] rgba, int width, int height);
+    }
+
+    /** The core's renderer and the panel that shows its frames. */
+    static Frames of(BoardPanel panel) {
+        return new Frames() {
+            @Override
+            public double interval() {
+                return EngineRenderer.nativeGetAnimationInterval();
+            }
+
+            @Override
+            public void render() {
+                EngineRenderer.nativeRender();
+            }
+
+            @Override
+            public byte[] read() {
+                return EngineRenderer.nativeReadFrame();
+            }
+
+            @Override
+            public int width() {
+                return EngineRenderer.nativeGetFrameWidth();
+            }
+
+            @Override
+            public int height() {
+                return EngineRenderer.nativeGetFrameHeight();
+            }
+
+            @Override
+            public void present(byte[] rgba, int width, int height) {
+                panel.present(rgba, width, height);
+            }
+        };
+    }
+
+    private final Frames frames;
     private final Stats stats;
     private volatile RedrawPolicy policy;
     private volatile Runnable waker;
@@ -55,8 +107,8 @@ final class FramePump implements CoreThread.Pump {
     private byte[] lastFrame;
     private volatile boolean presentUnchanged;  // measurements: copy and paint every frame
 
-    FramePump(BoardPanel panel, RedrawPolicy policy, Stats stats) {
-        this.panel = panel;
+    FramePump(Frames frames, RedrawPolicy policy, Stats stats) {
+        this.frames = frames;
         this.policy = policy;
         this.stats = stats;
     }
@@ -84,7 +136,7 @@ final class FramePump implements CoreThread.Pump {
 
     /** Core thread: the surface exists; start drawing at the core's frame interval. */
     void start() {
-        double interval = EngineRenderer.nativeGetAnimationInterval();
+        double interval = frames.interval();
         intervalNanos = interval > 0 && interval < 1 ? (long) (interval * 1e9) : 25_000_000L;
         running = true;
         lastFrame = null;
@@ -117,15 +169,15 @@ final class FramePump implements CoreThread.Pump {
 
     private void drawOne() {
         long t0 = System.nanoTime();
-        EngineRenderer.nativeRender();
+        frames.render();
         long t1 = System.nanoTime();
-        byte[] rgba = EngineRenderer.nativeReadFrame();
-        int w = EngineRenderer.nativeGetFrameWidth(), h = EngineRenderer.nativeGetFrameHeight();
+        byte[] rgba = frames.read();
+        int w = frames.width(), h = frames.height();
         long t2 = System.nanoTime();
         boolean valid = rgba != null && w > 0 && h > 0 && (long) w * h * 4 == rgba.length;
         boolean changed = valid && !Arrays.equals(rgba, lastFrame);
         if (changed || (valid && presentUnchanged)) {
-            panel.present(rgba, w, h);
+            frames.present(rgba, w, h);
             lastFrame = rgba;
         }
         long t3 = System.nanoTime();

@@ -117,7 +117,7 @@ public final class MosaroDesktop {
         board = new BoardPanel(this::toCore, stats);
         // SEED: once the core answers whether its next frame would differ, a policy that asks it
         // replaces this one (one second of unchanged frames, then idle until the next input).
-        pump = new FramePump(board, new RedrawPolicy.IdleWhenUnchanged(40), stats);
+        pump = new FramePump(FramePump.of(board), new RedrawPolicy.IdleWhenUnchanged(40), stats);
         pump.setWaker(() -> {
             if (!core.isCurrent()) core.post(() -> {});
         });
