@@ -200,7 +200,7 @@ public final class MosaroDesktop {
             Dimension screen = Toolkit.getDefaultToolkit().getScreenSize();
             frame.setSize(Math.min(760, screen.width), Math.max(480, Math.min(980, screen.height - 60)));
         }
-        frame.setMinimumSize(new Dimension(420, 480));
+        frame.setMinimumSize(new Dimension(680, 520));  // the lower bar stays whole
         frame.setLocationRelativeTo(null);
         cards.show(deck, "catalog");
         catalogScreen.setEntries(catalog.entries());
