@@ -46,6 +46,9 @@ struct RenderStats {
     unsigned drawCalls = 0;
     size_t bytesUploaded = 0;
     size_t quads = 0;
+    // Bytes of the index lists that batches with hidden quads draw through
+    // (apart from bytesUploaded, which counts vertex data and shared buffers).
+    size_t indexBytesUploaded = 0;
 };
 
 // How the design resolution is fitted into the frame.
@@ -152,6 +155,7 @@ public:
         stats_.quads += quads;
     }
     void countUpload(size_t bytes) { stats_.bytesUploaded += bytes; }
+    void countIndexUpload(size_t bytes) { stats_.indexBytesUploaded += bytes; }
     // True when batches may draw more than kMaxQuadsPerCall quads in one call
     // (the context has 32-bit indices and they are allowed).
     bool hasElementIndexUint() const { return elementIndexUint_ && allowIndexUint_; }

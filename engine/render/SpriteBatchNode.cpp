@@ -34,6 +34,7 @@ SpriteBatchNode::~SpriteBatchNode() {
     if (generation_ != 0 && generation_ == gl::currentGeneration()) {
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo32_) glDeleteBuffers(1, &ibo32_);
+        if (drawnIbo_) glDeleteBuffers(1, &drawnIbo_);
     }
 }
 
@@ -129,6 +130,8 @@ bool SpriteBatchNode::ensureBuffers() {
         vbo_ = 0;
         ibo32_ = 0;
         ibo32Quads_ = 0;
+        drawnIbo_ = 0;
+        drawnStale_ = true;
         capacity_ = 0;
         uploaded_ = 0;
         generation_ = gen;
@@ -160,6 +163,16 @@ void SpriteBatchNode::updateAndUpload(Renderer* r) {
         quads_[i] = sprites_[i]->quadIn(sprites_[i]->getNodeToParentTransform(), texture_.get());
     }
 
+    // Which quads cover nothing.
+    if (hidden_.size() != n) {
+        if (hidden_.size() > n)
+            hiddenCount_ -= size_t(std::count(hidden_.begin() + std::ptrdiff_t(n), hidden_.end(), 1));
+        hidden_.resize(n, 0);
+        drawnStale_ = true;
+    }
+    for (size_t i : changed) drawnStale_ |= noteHidden(i);
+    for (size_t i = firstStale_; i < n; ++i) drawnStale_ |= noteHidden(i);
+
     r->bindArrayBuffer(vbo_);
     if (n > capacity_) {
         // Grow the buffer and upload everything.
@@ -187,13 +200,80 @@ void SpriteBatchNode::updateAndUpload(Renderer* r) {
     firstStale_ = n;
 }
 
+bool SpriteBatchNode::noteHidden(size_t i) {
+    const Quad& q = quads_[i];
+    auto same = [](const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
+        return a.x == b.x && a.y == b.y;
+    };
+    // No width (left and right edges meet) or no height (top and bottom meet).
+    const char hidden = (same(q.tl, q.tr) && same(q.bl, q.br)) || (same(q.tl, q.bl) && same(q.tr, q.br));
+    if (hidden == hidden_[i]) return false;
+    hidden_[i] = hidden;
+    if (hidden)
+        ++hiddenCount_;
+    else
+        --hiddenCount_;
+    return true;
+}
+
+void SpriteBatchNode::buildDrawnIndexes(Renderer* r, bool wide) {
+    const size_t n = uploaded_;
+    drawnRuns_.clear();
+    std::vector<GLuint> wideIndexes;
+    std::vector<GLushort> shortIndexes;
+    auto put = [&](size_t quad, size_t base) {
+        const size_t b = (quad - base) * 4;
+        const size_t corners[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+        for (size_t c : corners) {
+            if (wide)
+                wideIndexes.push_back(GLuint(c));
+            else
+                shortIndexes.push_back(GLushort(c));
+        }
+    };
+    const size_t window = wide ? std::max<size_t>(n, 1) : Renderer::kMaxQuadsPerCall;
+    size_t written = 0;
+    for (size_t first = 0; first < n; first += window) {
+        const size_t last = std::min(n, first + window);
+        size_t count = 0;
+        for (size_t q = first; q < last; ++q) {
+            if (hidden_[q]) continue;
+            put(q, first);
+            ++count;
+        }
+        if (count) drawnRuns_.push_back(DrawnRun{first, written * 6, count});
+        written += count;
+    }
+    if (!drawnIbo_) glGenBuffers(1, &drawnIbo_);
+    r->bindElementBuffer(drawnIbo_);
+    const size_t bytes = wide ? wideIndexes.size() * sizeof(GLuint) : shortIndexes.size() * sizeof(GLushort);
+    const void* data = wide ? static_cast<const void*>(wideIndexes.data()) : static_cast<const void*>(shortIndexes.data());
+    if (bytes) glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+    r->countIndexUpload(bytes);
+    drawnWide_ = wide;
+    drawnStale_ = false;
+}
+
 void SpriteBatchNode::drawQuads(Renderer* r, const AffineTransform& toWorld) {
     const size_t n = uploaded_;
-    if (n == 0) return;
+    if (n == 0 || hiddenCount_ >= n) return;
     r->useProgram(ShaderKind::PositionTextureColor, toWorld);
     r->applyBlend(blend_);
     r->bindTexture(texture_.get());
     r->bindArrayBuffer(vbo_);
+    if (hiddenCount_ > 0) {
+        const bool wide = r->hasElementIndexUint() && n > Renderer::kMaxQuadsPerCall;
+        if (drawnStale_ || drawnWide_ != wide || !drawnIbo_) buildDrawnIndexes(r, wide);
+        r->bindElementBuffer(drawnIbo_);
+        for (const DrawnRun& run : drawnRuns_) {
+            r->setSpriteAttributes(run.firstQuad * sizeof(Quad));
+            const size_t offset = run.firstIndex * (wide ? sizeof(GLuint) : sizeof(GLushort));
+            glDrawElements(GL_TRIANGLES, GLsizei(run.quads * 6), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(offset));
+            r->countDrawCall(run.quads);
+        }
+        return;
+    }
     if (r->hasElementIndexUint() && n > Renderer::kMaxQuadsPerCall) {
         if (ibo32Quads_ < n) {
             size_t want = std::max(n, capacity_);

@@ -8,6 +8,11 @@
 // of arrival), with the batch's texture and blend function; a sprite's own
 // children are not drawn. Children that are not sprites are visited after the
 // quads, as usual.
+//
+// Quads that cover nothing (hidden sprites, and sprites of zero width or
+// height) stay in the vertex buffer but are left out of the drawn index
+// range: while any are hidden, the batch draws through an index list of its
+// own that names only the others, rebuilt when a quad is hidden or shown.
 #pragma once
 
 #include <vector>
@@ -42,6 +47,8 @@ public:
     // Number of sprite quads and the size of the vertex buffer (quads).
     size_t getQuadCount() const { return sprites_.size(); }
     size_t getCapacity() const { return capacity_; }
+    // Quads left out of the drawing (as of the last frame).
+    size_t getHiddenQuadCount() const { return hiddenCount_; }
 
 private:
     friend class Sprite;
@@ -51,6 +58,9 @@ private:
     void drawQuads(Renderer* r, const AffineTransform& toWorld);
     void detach(Node* child);
     bool ensureBuffers();
+    // Notes whether quad i covers nothing; true when that changed.
+    bool noteHidden(size_t i);
+    void buildDrawnIndexes(Renderer* r, bool wide);
 
     RefPtr<Texture2D> texture_;
     BlendFunc blend_ = BlendFunc::premultiplied();
@@ -67,6 +77,21 @@ private:
     unsigned generation_ = 0;
     size_t capacity_ = 0;   // quads the buffer holds
     size_t uploaded_ = 0;   // quads valid in the buffer
+
+    // The quads that cover nothing and the index list of the others: for
+    // 16-bit indices one stretch per window of kMaxQuadsPerCall quads (the
+    // indices count from the window's first quad).
+    struct DrawnRun {
+        size_t firstQuad;   // of the window
+        size_t firstIndex;  // in the index list
+        size_t quads;
+    };
+    std::vector<char> hidden_;
+    size_t hiddenCount_ = 0;
+    bool drawnStale_ = true;
+    bool drawnWide_ = false;
+    GLuint drawnIbo_ = 0;
+    std::vector<DrawnRun> drawnRuns_;
 };
 
 }  // namespace eng
