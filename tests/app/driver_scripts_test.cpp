@@ -59,4 +59,23 @@ TEST(DriverScripts, FamilyOptionAndStandardInput) {
     EXPECT_NE(std::string::npos, testenv::readFile(root.file("games/puzzles/MOSA00/MOSA0001/save.xml")).find("zered:save"));
 }
 
+// README.md's list of the driver's commands is what `mosaro help` prints from
+// the command table, so a command added, renamed or dropped shows up in both.
+TEST(DriverScripts, ReadmeListsExactlyTheCommandTable) {
+    std::string help;
+    FILE* pipe = popen(("'" + std::string(MOSARO_DRIVER) + "' help").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) help.append(buf, n);
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_NE(help.find("  open ID "), std::string::npos) << help;
+
+    const std::string readme = testenv::readFile(testenv::sourceDir() + "/README.md");
+    const std::string start = "<!-- mosaro help -->\n```\n", end = "```\n<!-- /mosaro help -->";
+    size_t from = readme.find(start), to = readme.find(end);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && to > from) << "no command list in README.md";
+    from += start.size();
+    EXPECT_EQ(readme.substr(from, to - from), help) << "paste the output of `build/mosaro help` into README.md";
+}
+
 }  // namespace

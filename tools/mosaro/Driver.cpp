@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,9 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
-#include "mosaro/QVMosHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
+#include "mosaro/QVMosHostEntries.h"
 #include "mosaro/QVMosPuzzleFactory.h"
 #include "tools/mosaro/BoardCommands.h"
 
@@ -126,270 +127,303 @@ bool Driver::runLine(const std::string& line, int lineNumber) {
     return true;
 }
 
-Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& error) {
-    const std::string& cmd = w[0];
-    const size_t args = w.size() - 1;
-    auto arity = [&](size_t n, const char* usage) {
-        if (args == n) return true;
-        error = std::string("expected: ") + usage;
-        return false;
-    };
-    auto ints = [&](size_t from, size_t n, int* out) {
-        for (size_t i = 0; i < n; ++i)
-            if (!parseInt(w[from + i], out[i])) {
-                error = "not a whole number: " + w[from + i];
-                return false;
-            }
-        return true;
-    };
-    auto ready = [&](const std::string& why) {
-        error = why;
-        return why.empty();
-    };
-    auto started = [&] { return ready(started_ ? "" : "the renderer has not started (open a puzzle first)"); };
+namespace {
 
-    if (cmd == "open") {
-        if (!arity(1, "open ID")) return nullptr;
-        std::string id = w[1];
-        // The host names the puzzle and starts its renderer on it, which
-        // loads it and reports code 0.
-        return [this, id] {
-            qvhost::nativeSetPuzzle(id);
-            startRenderer();
-        };
-    }
-    if (cmd == "set") {
-        int v[3];
-        if (!arity(3, "set ROW COL VALUE") || !ints(1, 3, v) || !ready(board::checkCell(v[0], v[1])) ||
-            !ready(board::checkValue(v[2])))
+using Words = std::vector<std::string>;
+
+// Sets `error` to `why` and says whether it was empty (the check passed).
+bool ready(const std::string& why, std::string& error) {
+    error = why;
+    return why.empty();
+}
+
+// Words from..from+n-1 as whole numbers into `out`.
+bool ints(const Words& w, size_t from, size_t n, int* out, std::string& error) {
+    for (size_t i = 0; i < n; ++i)
+        if (!parseInt(w[from + i], out[i])) {
+            error = "not a whole number: " + w[from + i];
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// Every command of a script, in the order `mosaro help` lists them. The table
+// checks the number of arguments (a wrong count is "expected: USAGE"); the
+// handler checks the rest and returns what the command does, or sets `error`
+// and returns nothing. Adding a command is adding a row.
+const std::vector<Driver::Command>& Driver::commands() {
+    static const std::vector<Command> table = {
+        {"open", "open ID", "names the puzzle and starts the renderer on it, as a host does", 1, 1,
+         [](Driver& d, const Words& w, std::string&) -> Action {
+             std::string id = w[1];
+             // The host names the puzzle and starts its renderer on it, which
+             // loads it and reports code 0.
+             return [&d, id] {
+                 qvhost::nativeSetPuzzle(id);
+                 d.startRenderer();
+             };
+         }},
+        {"set", "set ROW COL VALUE", "one move: a cell becomes -1 (empty), 0 (blank) or a colour", 3, 3,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v[3];
+             if (!ints(w, 1, 3, v, error) || !ready(board::checkCell(v[0], v[1]), error) ||
+                 !ready(board::checkValue(v[2]), error))
+                 return nullptr;
+             return [v] { board::set(v[0], v[1], v[2]); };
+         }},
+        {"mark", "mark ROW COL 0|1", "one move: puts a marker on a cell (1) or takes it off (0)", 3, 3,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error)) return nullptr;
+             if (w[3] != "0" && w[3] != "1") {
+                 error = "expected 0 or 1: " + w[3];
+                 return nullptr;
+             }
+             bool marked = w[3] == "1";
+             if (!ready(board::checkCell(v[0], v[1]), error)) return nullptr;
+             return [v, marked] { board::mark(v[0], v[1], marked); };
+         }},
+        {"hint", "hint ROW COL", "one move: toggles the check-off of a clue", 2, 2,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error) || !ready(board::checkHint(v[0], v[1]), error)) return nullptr;
+             return [v] { board::toggleHint(v[0], v[1]); };
+         }},
+        {"recheck", "recheck checkoff=0|1 blanks=0|1", "check-off and automatic blanks on every row, then column", 2, 2,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             bool checkOff = false, blanks = false;
+             if (!parseFlag(w[1], "checkoff", checkOff) || !parseFlag(w[2], "blanks", blanks)) {
+                 error = "expected: recheck checkoff=0|1 blanks=0|1";
+                 return nullptr;
+             }
+             if (!ready(board::checkOpen(), error)) return nullptr;
+             return [checkOff, blanks] { board::recheck(checkOff, blanks); };
+         }},
+        {"color", "color K", "the host sets the current colour", 1, 1,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int k;
+             if (!ints(w, 1, 1, &k, error)) return nullptr;
+             return [k] { qvhost::nativeSetCurColor(k); };
+         }},
+        {"undo", "undo", "what the host's undo comes to", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { board::undo(); }; }},
+        {"redo", "redo", "what the host's redo comes to", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { board::redo(); }; }},
+        {"restart", "restart", "the host's restart entry", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeRestart(); }; }},
+        {"solve", "solve", "the host's solve entry", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeSolve(); }; }},
+        {"clock", "clock +S", "the clock moves on S seconds, in one frame", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             const std::string& s = w[1];
+             char* end = nullptr;
+             double seconds = s.size() > 1 && s[0] == '+' && std::isdigit(static_cast<unsigned char>(s[1]))
+                                  ? std::strtod(s.c_str() + 1, &end)
+                                  : -1;
+             if (seconds < 0 || !end || *end != '\0' || !std::isfinite(seconds) || seconds > 1e9) {
+                 error = "expected: clock +S (seconds)";
+                 return nullptr;
+             }
+             return [&d, seconds] { d.advanceClock(seconds); };
+         }},
+        {"background", "background", "the application goes to the background", 0, 0,
+         [](Driver& d, const Words&, std::string&) -> Action {
+             return [&d] {
+                 if (QVRenderer::application()) QVRenderer::enterBackground();
+                 else QVPuzzleSession::enterBackground(d.application_);
+             };
+         }},
+        {"foreground", "foreground", "the application comes back to the foreground", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action {
+             return [] {
+                 if (QVRenderer::application()) QVRenderer::enterForeground();
+                 else QVPuzzleSession::enterForeground();
+             };
+         }},
+        {"frame", "frame [N]", "draws N frames (default 1), the clock moving on by the frame interval before each", 0, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int n = 1;
+             if (w.size() == 2 && !ints(w, 1, 1, &n, error)) return nullptr;
+             if (n < 1 || n > 100000) {
+                 error = "expected a frame count from 1 to 100000";
+                 return nullptr;
+             }
+             return [n, &d] {
+                 eng::Director* director = eng::Director::getInstance();
+                 for (int i = 0; i < n; ++i) {
+                     d.clock_.advance(director->getAnimationInterval());
+                     director->drawFrame();
+                 }
+             };
+         }},
+        {"touch", "touch begin|move|end|cancel ID X Y", "a touch of the host's surface (window pixels, y down)", 4, 4,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int id = 0;
+             float xy[2];
+             if (!ints(w, 2, 1, &id, error)) return nullptr;
+             static const char* const phases[] = {"begin", "move", "end", "cancel"};
+             int phase = -1;
+             for (int i = 0; i < 4; ++i)
+                 if (w[1] == phases[i]) phase = i;
+             if (phase < 0) {
+                 error = "expected begin, move, end or cancel: " + w[1];
+                 return nullptr;
+             }
+             for (int i = 0; i < 2; ++i) {
+                 char* end = nullptr;
+                 xy[i] = std::strtof(w[3 + i].c_str(), &end);
+                 if (w[3 + i].empty() || *end != '\0' || !std::isfinite(xy[i])) {
+                     error = "not a number: " + w[3 + i];
+                     return nullptr;
+                 }
+             }
+             if (!d.checkStarted(error)) return nullptr;
+             float x = xy[0], y = xy[1];
+             switch (phase) {
+                 case 0: return [id, x, y] { QVRenderer::touchesBegin(id, x, y); };
+                 case 1: return [id, x, y] { QVRenderer::touchesMove(id, x, y); };
+                 case 2: return [id, x, y] { QVRenderer::touchesEnd(id, x, y); };
+                 default: return [id, x, y] { QVRenderer::touchesCancel(id, x, y); };
+             }
+         }},
+        {"rotate", "rotate W H", "the host's surface changes to W x H pixels", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error)) return nullptr;
+             if (v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192) {
+                 error = "expected a window size from 1 to 8192 pixels a side";
+                 return nullptr;
+             }
+             return [&d, v] {
+                 d.width_ = v[0];
+                 d.height_ = v[1];
+                 if (d.started_) QVRenderer::surfaceChanged(d.width_, d.height_);
+             };
+         }},
+        {"surface-lost", "surface-lost", "the host makes its surface again and restarts the renderer", 0, 0,
+         [](Driver& d, const Words&, std::string& error) -> Action {
+             if (!d.checkStarted(error)) return nullptr;
+             return [&d] { d.startRenderer(); };
+         }},
+        {"screenshot", "screenshot FILE.png", "writes the current frame as a PNG file", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             std::string path = w[1];
+             if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0) {
+                 error = "expected a file name ending in .png: " + path;
+                 return nullptr;
+             }
+             if (!d.checkStarted(error)) return nullptr;
+             return [&d, path] {
+                 eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
+                 std::string why = "no frame";
+                 if (frame && frame->saveToPng(path, &why)) d.print("screenshot " + path);
+                 else d.print("screenshot failed " + path + ": " + why);
+             };
+         }},
+        {"setting", "setting KEY VALUE", "stores a setting: true/false, a whole number, a number, else text", 2, 2,
+         [](Driver& d, const Words& w, std::string&) -> Action {
+             std::string key = w[1], value = w[2];
+             // The value's kind from its text: true/false, a whole number, a
+             // number, or else a string.
+             return [&d, key, value] {
+                 eng::UserDefault* settings = eng::UserDefault::getInstance();
+                 int asInt = 0;
+                 char* end = nullptr;
+                 float asFloat = std::strtof(value.c_str(), &end);
+                 if (value == "true" || value == "false") settings->setBoolForKey(key, value == "true");
+                 else if (parseInt(value, asInt)) settings->setIntegerForKey(key, asInt);
+                 else if (!value.empty() && *end == '\0' && std::isfinite(asFloat)) settings->setFloatForKey(key, asFloat);
+                 else settings->setStringForKey(key, value);
+                 eng::FileWriteResult written = settings->flush();
+                 if (!written) d.print("setting not stored: " + written.error);
+             };
+         }},
+        {"settings-changed", "settings-changed", "the host's settings-changed entry", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeSettingsChanged(); }; }},
+        {"query", "query NAME", "prints \"= ANSWER\" of a host entry named without \"native\", e.g. IsSolved", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             static const std::vector<std::pair<std::string, std::function<std::string()>>> queries = {
+                 {"HasUndo", [] { return yesNo(qvhost::nativeHasUndo()); }},
+                 {"HasRedo", [] { return yesNo(qvhost::nativeHasRedo()); }},
+                 {"IsSolved", [] { return yesNo(qvhost::nativeIsSolved()); }},
+                 {"IsCleared", [] { return yesNo(qvhost::nativeIsCleared()); }},
+                 {"GetErrorsCount", [] { return std::to_string(qvhost::nativeGetErrorsCount()); }},
+                 {"GetNextMoveHintCategory", [] { return std::to_string(qvhost::nativeGetNextMoveHintCategory()); }},
+                 {"GetPlayTime", [] { return std::to_string(qvhost::nativeGetPlayTime()); }},
+                 {"GetBottomInset", [] { return std::to_string(qvhost::nativeGetBottomInset()); }},
+                 {"GetCurColor", [] { return std::to_string(qvhost::nativeGetCurColor()); }},
+                 {"GetPanesFreeze", [] { return yesNo(qvhost::nativeGetPanesFreeze()); }},
+                 {"GetRulersState", [] { return std::to_string(qvhost::nativeGetRulersState()); }},
+                 {"GetAlternateBarPinned", [] { return yesNo(qvhost::nativeGetAlternateBarPinned()); }},
+                 {"GetColors",
+                  [] {
+                      auto colours = qvhost::nativeGetColors();
+                      if (!colours) return std::string("none");
+                      std::string s;
+                      for (size_t i = 0; i < colours->size(); ++i) s += (i ? " " : "") + std::to_string((*colours)[i]);
+                      return s;
+                  }},
+             };
+             for (auto& q : queries)
+                 if (q.first == w[1]) {
+                     auto fn = q.second;
+                     return [&d, fn] { d.print("= " + fn()); };
+                 }
+             error = "unknown entry: " + w[1];
+             return nullptr;
+         }},
+        {"print", "print board", "prints the cells, row by row, and the checked-off clues", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             if (w[1] != "board") {
+                 error = "expected: print board";
+                 return nullptr;
+             }
+             if (!ready(board::checkOpen(), error)) return nullptr;
+             return [&d] { std::fputs(board::text().c_str(), d.out_); };
+         }},
+        {"install", "install PATH", "copies a puzzle file, or every *.xml of a directory, into its data directory", 1,
+         1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             // Checked whole before anything is copied.
+             auto items = std::make_shared<std::vector<InstallItem>>();
+             if (!d.collectPuzzles(w[1], *items, error)) return nullptr;
+             return [&d, items] {
+                 for (const InstallItem& item : *items) {
+                     eng::FileWriteResult written;
+                     if (eng::FileUtils::createDirectories(item.dir))
+                         written = eng::FileUtils::writeFileAtomically(item.dir + "/caf.xml", item.bytes);
+                     d.print(written ? "installed " + item.id : "install failed " + item.id + ": " + written.error);
+                 }
+             };
+         }},
+    };
+    return table;
+}
+
+std::string Driver::helpText() {
+    size_t width = 0;
+    for (const Command& c : commands()) width = std::max(width, std::strlen(c.usage));
+    std::string text;
+    for (const Command& c : commands())
+        text += "  " + std::string(c.usage) + std::string(width - std::strlen(c.usage) + 2, ' ') + c.summary + "\n";
+    return text;
+}
+
+bool Driver::checkStarted(std::string& error) {
+    return ready(started_ ? "" : "the renderer has not started (open a puzzle first)", error);
+}
+
+Driver::Action Driver::parse(const std::vector<std::string>& w, std::string& error) {
+    const size_t args = w.size() - 1;
+    for (const Command& c : commands()) {
+        if (w[0] != c.name) continue;
+        if (args < c.minArgs || args > c.maxArgs) {
+            error = std::string("expected: ") + c.usage;
             return nullptr;
-        return [v] { board::set(v[0], v[1], v[2]); };
-    }
-    if (cmd == "mark") {
-        int v[2];
-        bool marked = false;
-        if (!arity(3, "mark ROW COL 0|1") || !ints(1, 2, v)) return nullptr;
-        if (w[3] != "0" && w[3] != "1") {
-            error = "expected 0 or 1: " + w[3];
-            return nullptr;
         }
-        marked = w[3] == "1";
-        if (!ready(board::checkCell(v[0], v[1]))) return nullptr;
-        return [v, marked] { board::mark(v[0], v[1], marked); };
-    }
-    if (cmd == "hint") {
-        int v[2];
-        if (!arity(2, "hint ROW COL") || !ints(1, 2, v) || !ready(board::checkHint(v[0], v[1]))) return nullptr;
-        return [v] { board::toggleHint(v[0], v[1]); };
-    }
-    if (cmd == "recheck") {
-        bool checkOff = false, blanks = false;
-        if (!arity(2, "recheck checkoff=0|1 blanks=0|1")) return nullptr;
-        if (!parseFlag(w[1], "checkoff", checkOff) || !parseFlag(w[2], "blanks", blanks)) {
-            error = "expected: recheck checkoff=0|1 blanks=0|1";
-            return nullptr;
-        }
-        if (!ready(board::checkOpen())) return nullptr;
-        return [checkOff, blanks] { board::recheck(checkOff, blanks); };
-    }
-    if (cmd == "color") {
-        int k;
-        if (!arity(1, "color K") || !ints(1, 1, &k)) return nullptr;
-        return [k] { qvhost::nativeSetCurColor(k); };
-    }
-    if (cmd == "undo" || cmd == "redo") {
-        if (!arity(0, cmd.c_str())) return nullptr;
-        if (cmd == "undo") return [] { board::undo(); };
-        return [] { board::redo(); };
-    }
-    if (cmd == "restart" || cmd == "solve") {
-        if (!arity(0, cmd.c_str())) return nullptr;
-        if (cmd == "restart") return [] { qvhost::nativeRestart(); };
-        return [] { qvhost::nativeSolve(); };
-    }
-    if (cmd == "clock") {
-        if (!arity(1, "clock +S")) return nullptr;
-        const std::string& s = w[1];
-        char* end = nullptr;
-        double seconds = s.size() > 1 && s[0] == '+' && std::isdigit(static_cast<unsigned char>(s[1]))
-                             ? std::strtod(s.c_str() + 1, &end)
-                             : -1;
-        if (seconds < 0 || !end || *end != '\0' || !std::isfinite(seconds) || seconds > 1e9) {
-            error = "expected: clock +S (seconds)";
-            return nullptr;
-        }
-        return [this, seconds] { advanceClock(seconds); };
-    }
-    if (cmd == "background" || cmd == "foreground") {
-        if (!arity(0, cmd.c_str())) return nullptr;
-        if (cmd == "background")
-            return [this] {
-                if (QVRenderer::application()) QVRenderer::enterBackground();
-                else QVPuzzleSession::enterBackground(application_);
-            };
-        return [] {
-            if (QVRenderer::application()) QVRenderer::enterForeground();
-            else QVPuzzleSession::enterForeground();
-        };
-    }
-    if (cmd == "frame") {
-        int n = 1;
-        if (args > 1 || (args == 1 && !ints(1, 1, &n))) {
-            if (error.empty()) error = "expected: frame [N]";
-            return nullptr;
-        }
-        if (n < 1 || n > 100000) {
-            error = "expected a frame count from 1 to 100000";
-            return nullptr;
-        }
-        // N frames, the clock moving on by the frame interval before each.
-        return [n, this] {
-            eng::Director* d = eng::Director::getInstance();
-            for (int i = 0; i < n; ++i) {
-                clock_.advance(d->getAnimationInterval());
-                d->drawFrame();
-            }
-        };
-    }
-    if (cmd == "touch") {
-        int id = 0;
-        float xy[2];
-        if (!arity(4, "touch begin|move|end|cancel ID X Y") || !ints(2, 1, &id)) return nullptr;
-        static const char* const phases[] = {"begin", "move", "end", "cancel"};
-        int phase = -1;
-        for (int i = 0; i < 4; ++i)
-            if (w[1] == phases[i]) phase = i;
-        if (phase < 0) {
-            error = "expected begin, move, end or cancel: " + w[1];
-            return nullptr;
-        }
-        for (int i = 0; i < 2; ++i) {
-            char* end = nullptr;
-            xy[i] = std::strtof(w[3 + i].c_str(), &end);
-            if (w[3 + i].empty() || *end != '\0' || !std::isfinite(xy[i])) {
-                error = "not a number: " + w[3 + i];
-                return nullptr;
-            }
-        }
-        if (!started()) return nullptr;
-        float x = xy[0], y = xy[1];
-        switch (phase) {
-            case 0: return [id, x, y] { QVRenderer::touchesBegin(id, x, y); };
-            case 1: return [id, x, y] { QVRenderer::touchesMove(id, x, y); };
-            case 2: return [id, x, y] { QVRenderer::touchesEnd(id, x, y); };
-            default: return [id, x, y] { QVRenderer::touchesCancel(id, x, y); };
-        }
-    }
-    if (cmd == "rotate") {
-        int v[2];
-        if (!arity(2, "rotate W H") || !ints(1, 2, v)) return nullptr;
-        if (v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192) {
-            error = "expected a window size from 1 to 8192 pixels a side";
-            return nullptr;
-        }
-        return [this, v] {
-            width_ = v[0];
-            height_ = v[1];
-            if (started_) QVRenderer::surfaceChanged(width_, height_);
-        };
-    }
-    if (cmd == "surface-lost") {
-        if (!arity(0, "surface-lost")) return nullptr;
-        if (!started()) return nullptr;
-        // The host recreates its surface and starts its renderer on it again.
-        return [this] { startRenderer(); };
-    }
-    if (cmd == "screenshot") {
-        if (!arity(1, "screenshot FILE.png")) return nullptr;
-        std::string path = w[1];
-        if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0) {
-            error = "expected a file name ending in .png: " + path;
-            return nullptr;
-        }
-        if (!started()) return nullptr;
-        return [this, path] {
-            eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
-            std::string why = "no frame";
-            if (frame && frame->saveToPng(path, &why)) print("screenshot " + path);
-            else print("screenshot failed " + path + ": " + why);
-        };
-    }
-    if (cmd == "setting") {
-        if (!arity(2, "setting KEY VALUE")) return nullptr;
-        std::string key = w[1], value = w[2];
-        // The value's kind from its text: true/false, a whole number, a
-        // number, or else a string.
-        return [this, key, value] {
-            eng::UserDefault* settings = eng::UserDefault::getInstance();
-            int asInt = 0;
-            char* end = nullptr;
-            float asFloat = std::strtof(value.c_str(), &end);
-            if (value == "true" || value == "false") settings->setBoolForKey(key, value == "true");
-            else if (parseInt(value, asInt)) settings->setIntegerForKey(key, asInt);
-            else if (!value.empty() && *end == '\0' && std::isfinite(asFloat)) settings->setFloatForKey(key, asFloat);
-            else settings->setStringForKey(key, value);
-            eng::FileWriteResult written = settings->flush();
-            if (!written) print("setting not stored: " + written.error);
-        };
-    }
-    if (cmd == "settings-changed") {
-        if (!arity(0, "settings-changed")) return nullptr;
-        return [] { qvhost::nativeSettingsChanged(); };
-    }
-    if (cmd == "query") {
-        if (!arity(1, "query NAME")) return nullptr;
-        static const std::vector<std::pair<std::string, std::function<std::string()>>> queries = {
-            {"HasUndo", [] { return yesNo(qvhost::nativeHasUndo()); }},
-            {"HasRedo", [] { return yesNo(qvhost::nativeHasRedo()); }},
-            {"IsSolved", [] { return yesNo(qvhost::nativeIsSolved()); }},
-            {"IsCleared", [] { return yesNo(qvhost::nativeIsCleared()); }},
-            {"GetErrorsCount", [] { return std::to_string(qvhost::nativeGetErrorsCount()); }},
-            {"GetNextMoveHintCategory", [] { return std::to_string(qvhost::nativeGetNextMoveHintCategory()); }},
-            {"GetPlayTime", [] { return std::to_string(qvhost::nativeGetPlayTime()); }},
-            {"GetBottomInset", [] { return std::to_string(qvhost::nativeGetBottomInset()); }},
-            {"GetCurColor", [] { return std::to_string(qvhost::nativeGetCurColor()); }},
-            {"GetPanesFreeze", [] { return yesNo(qvhost::nativeGetPanesFreeze()); }},
-            {"GetRulersState", [] { return std::to_string(qvhost::nativeGetRulersState()); }},
-            {"GetAlternateBarPinned", [] { return yesNo(qvhost::nativeGetAlternateBarPinned()); }},
-            {"GetColors",
-             [] {
-                 auto colours = qvhost::nativeGetColors();
-                 if (!colours) return std::string("none");
-                 std::string s;
-                 for (size_t i = 0; i < colours->size(); ++i) s += (i ? " " : "") + std::to_string((*colours)[i]);
-                 return s;
-             }},
-        };
-        for (auto& q : queries)
-            if (q.first == w[1]) {
-                auto fn = q.second;
-                return [this, fn] { print("= " + fn()); };
-            }
-        error = "unknown entry: " + w[1];
-        return nullptr;
-    }
-    if (cmd == "print") {
-        if (args != 1 || w[1] != "board") {
-            error = "expected: print board";
-            return nullptr;
-        }
-        if (!ready(board::checkOpen())) return nullptr;
-        return [this] { std::fputs(board::text().c_str(), out_); };
-    }
-    if (cmd == "install") {
-        // Copies puzzle files (one file, or every *.xml of a directory) into
-        // the data directories of their ids. Checked whole before copying.
-        if (!arity(1, "install PATH")) return nullptr;
-        auto items = std::make_shared<std::vector<InstallItem>>();
-        if (!collectPuzzles(w[1], *items, error)) return nullptr;
-        return [this, items] {
-            for (const InstallItem& item : *items) {
-                eng::FileWriteResult written;
-                if (eng::FileUtils::createDirectories(item.dir))
-                    written = eng::FileUtils::writeFileAtomically(item.dir + "/caf.xml", item.bytes);
-                print(written ? "installed " + item.id : "install failed " + item.id + ": " + written.error);
-            }
-        };
+        return c.handler(*this, w, error);
     }
     error = "unknown command";
     return nullptr;

@@ -25,8 +25,24 @@ public:
     // One line; false (reported) when it is malformed or cannot be done.
     bool runLine(const std::string& line, int lineNumber);
 
+    // One line per command: its usage and what it does (`mosaro help`, and
+    // the list in README.md).
+    static std::string helpText();
+
 private:
     using Action = std::function<void()>;
+    // One command of a script: its name (the first word), its usage, what it
+    // does, how many arguments it takes, and its handler (see commands()).
+    struct Command {
+        const char* name;
+        const char* usage;
+        const char* summary;
+        size_t minArgs, maxArgs;
+        Action (*handler)(Driver& driver, const std::vector<std::string>& words, std::string& error);
+    };
+    static const std::vector<Command>& commands();
+    // False, with `error` set, while the renderer has not started.
+    bool checkStarted(std::string& error);
     // Checks the words of one command and returns what it does, or sets
     // `error` and returns nothing.
     Action parse(const std::vector<std::string>& words, std::string& error);
