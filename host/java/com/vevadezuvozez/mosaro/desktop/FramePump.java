@@ -156,15 +156,20 @@ final class FramePump implements CoreThread.Pump {
 
     @Override
     public long step() {
-        if (!running || !policy.wantsFrame()) return Long.MAX_VALUE;
+        if (!running) return Long.MAX_VALUE;
+        RedrawPolicy p = policy;
         long now = System.nanoTime();
-        if (now < nextFrame) return nextFrame - now;
-        drawOne();
+        if (now < nextFrame) return p.asksEveryInterval() || p.wantsFrame() ? nextFrame - now : Long.MAX_VALUE;
+        if (p.wantsFrame()) {
+            drawOne();
+        } else if (!p.asksEveryInterval()) {
+            return Long.MAX_VALUE;
+        }
         // Keep the beat; after a slow frame start a new one rather than catch up in a burst.
         nextFrame += intervalNanos;
         long after = System.nanoTime();
         if (nextFrame < after) nextFrame = after;
-        return policy.wantsFrame() ? nextFrame - after : Long.MAX_VALUE;
+        return p.asksEveryInterval() || p.wantsFrame() ? nextFrame - after : Long.MAX_VALUE;
     }
 
     private void drawOne() {

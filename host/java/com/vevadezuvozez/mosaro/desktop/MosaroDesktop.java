@@ -115,9 +115,7 @@ public final class MosaroDesktop {
         this.onExit = onExit;
         this.catalog = new Catalog(options.data, GenAppUtils.getFamilyName());
         board = new BoardPanel(this::toCore, stats);
-        // SEED: once the core answers whether its next frame would differ, a policy that asks it
-        // replaces this one (one second of unchanged frames, then idle until the next input).
-        pump = new FramePump(FramePump.of(board), new RedrawPolicy.IdleWhenUnchanged(40), stats);
+        pump = new FramePump(FramePump.of(board), new RedrawPolicy.AskTheCore(EngineRenderer::nativeNeedsRedraw), stats);
         pump.setWaker(() -> {
             if (!core.isCurrent()) core.post(() -> {});
         });
@@ -141,10 +139,17 @@ public final class MosaroDesktop {
         List<String> installed = app.catalog.installFrom(options.bundle);
         if (!installed.isEmpty()) System.out.println("mosaro: installed " + String.join(" ", installed));
         String root = options.data.toAbsolutePath().toString();
-        app.core.call(() -> {
+        boolean coreTellsRedraw = app.core.call(() -> {
             EngineRenderer.nativeSetWritablePath(root);
-            return null;
+            try {
+                EngineRenderer.nativeNeedsRedraw();
+                return true;
+            } catch (UnsatisfiedLinkError e) {
+                return false;
+            }
         });
+        // A core without the idling entry: one second of unchanged frames, then idle until the next input.
+        if (!coreTellsRedraw) app.pump.setPolicy(new RedrawPolicy.IdleWhenUnchanged(40));
         GenPuzzleActivity.setListener(new GenPuzzleActivity.Listener() {
             @Override
             public void onPuzzleChanged(int code) {

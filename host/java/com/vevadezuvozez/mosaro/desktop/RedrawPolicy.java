@@ -16,7 +16,50 @@ interface RedrawPolicy {
     void frameDone(boolean changed);
 
     /**
-     * Keeps drawing until a number of frames in a row came out unchanged. The number covers the core's
+     * True when the answer of {@link #wantsFrame} can turn true by itself (the core's timers), so that the
+     * pump asks again at every frame interval instead of waiting for the next poke.
+     */
+    default boolean asksEveryInterval() {
+        return false;
+    }
+
+    /**
+     * Draws when the core says that the next frame could differ from the last one (its scene changed,
+     * an action runs, or a timer falls due within the next interval), and once after every poke. The
+     * core's timers keep counting while no frame is drawn, so the pump asks at every interval.
+     */
+    final class AskTheCore implements RedrawPolicy {
+        private final java.util.function.BooleanSupplier coreNeedsRedraw;
+        private volatile boolean poked;
+
+        AskTheCore(java.util.function.BooleanSupplier coreNeedsRedraw) {
+            this.coreNeedsRedraw = coreNeedsRedraw;
+        }
+
+        @Override
+        public void poke() {
+            poked = true;
+        }
+
+        @Override
+        public boolean wantsFrame() {
+            return poked || coreNeedsRedraw.getAsBoolean();
+        }
+
+        @Override
+        public void frameDone(boolean changed) {
+            poked = false;
+        }
+
+        @Override
+        public boolean asksEveryInterval() {
+            return true;
+        }
+    }
+
+    /**
+     * For a core that cannot tell whether it needs a redraw: keeps drawing until a number of frames in a
+     * row came out unchanged. The number covers the core's
      * delayed work after a gesture (the clue check-off runs about 0.75 s later) and the short still spells
      * inside its animations.
      */

@@ -95,4 +95,30 @@ class FramePumpTest {
         assertEquals(3, runUntilIdle());
         assertEquals(0, frames.shown.size());
     }
+
+    @Test
+    void askingTheCoreDrawsOnlyWhatItWantsYetKeepsAsking() throws Exception {
+        boolean[] coreWants = {false};
+        FramePump asking = new FramePump(frames, new RedrawPolicy.AskTheCore(() -> coreWants[0]), new FramePump.Stats());
+        asking.start();  // a new surface is drawn once whatever the core says
+        long wait = asking.step();
+        assertEquals(1, frames.renders);
+        // Nothing to draw: no frame, yet the pump comes back within an interval, as a timer of the core
+        // may fall due meanwhile.
+        for (int tick = 0; tick < 3; ++tick) {
+            assertTrue(wait > 0 && wait <= 25_000_000L, "asks again within one interval: " + wait);
+            Thread.sleep(wait / 1_000_000 + 1);
+            wait = asking.step();
+        }
+        assertEquals(1, frames.renders);
+        coreWants[0] = true;
+        Thread.sleep(wait / 1_000_000 + 1);
+        asking.step();
+        assertEquals(2, frames.renders);
+        coreWants[0] = false;
+        asking.poke();  // input: one frame even before the core has noticed anything
+        Thread.sleep(26);
+        asking.step();
+        assertEquals(3, frames.renders);
+    }
 }
