@@ -154,7 +154,9 @@ public final class MosaroDesktop {
             @Override
             public void onPuzzleChanged(int code) {
                 app.pump.poke();
-                SwingUtilities.invokeLater(() -> app.puzzleScreen.onChange(code));
+                SwingUtilities.invokeLater(() -> {
+                    if (app.puzzleScreen != null) app.puzzleScreen.onChange(code);
+                });
             }
 
             @Override
