@@ -199,8 +199,17 @@ final class PuzzleScreen extends JPanel {
     }
 
     private boolean confirm(String question) {
-        return JOptionPane.showConfirmDialog(this, question, "Mosaro", JOptionPane.OK_CANCEL_OPTION)
-            == JOptionPane.OK_OPTION;
+        boolean ok = JOptionPane.showConfirmDialog(this, question, "Mosaro", JOptionPane.OK_CANCEL_OPTION)
+                     == JOptionPane.OK_OPTION;
+        focusBoard();
+        return ok;
+    }
+
+    /** Gives the keys back to the board after a dialog (not every window manager does). */
+    private void focusBoard() {
+        java.awt.Window w = SwingUtilities.getWindowAncestor(this);
+        if (w != null) w.toFront();
+        board.requestFocus();
     }
 
     private void checkBoard() {
@@ -234,6 +243,7 @@ final class PuzzleScreen extends JPanel {
             if (!written) app.toasts.show("Settings could not be saved; they apply until you quit");
             refresh();
         })).setVisible(true);
+        focusBoard();
     }
 
     /** Swing thread: the screen shows this puzzle (its frames come once the renderer has started). */

@@ -273,8 +273,49 @@ class DesktopWindowTest {
         assertTrue(app.core.call(app.activity::nativeGetPlayTime) >= savedTotal, "the clock goes on from the save");
     }
 
+    /** Selects a puzzle in the catalogue and opens it with Enter. */
+    static void openFromCatalogue(String id) throws Exception {
+        waitUntil(() -> app.catalogScreen.isShowing(), 5000);
+        onSwing(() -> {
+            var list = app.catalogScreen.puzzleList();
+            for (int i = 0; i < list.getModel().getSize(); ++i)
+                if (list.getModel().getElementAt(i).id().equals(id)) list.setSelectedIndex(i);
+            return list.requestFocusInWindow();
+        });
+        robot.waitForIdle();
+        key(KeyEvent.VK_ENTER);
+        waitUntil(() -> id.equals(app.puzzleScreen.puzzleId()) && app.puzzleScreen.state() != null
+                            && app.board.currentFrame() != null, 20_000);
+    }
+
     @Test
     @Order(7)
+    void showingTheSolutionFinishesThePuzzleAndTheCatalogueShowsItsPicture() throws Exception {
+        key(KeyEvent.VK_ESCAPE);
+        openFromCatalogue("MOSA0003");
+        click(centreOf(named(app.puzzleScreen, "solution", AbstractButton.class)));
+        // The confirmation: OK is its default button.
+        waitUntil(() -> Arrays.stream(Window.getWindows())
+                            .anyMatch(w -> w instanceof javax.swing.JDialog d && d.isShowing() && d.getOwner() == app.frame),
+                  5000);
+        robot.waitForIdle();
+        key(KeyEvent.VK_ENTER);
+        waitUntil(() -> app.core.call(app.activity::nativeIsSolved), 5000);
+        waitUntil(() -> app.toasts.history().contains("Here is the picture"), 5000);
+        AbstractButton colour = named(app.puzzleScreen, "colour1", AbstractButton.class);
+        waitUntil(() -> !colour.isEnabled(), 3000);
+
+        key(KeyEvent.VK_ESCAPE);
+        waitUntil(() -> app.catalogScreen.isShowing(), 5000);
+        Catalog.Entry sailboat = onSwing(() -> app.catalogScreen.puzzleList().getSelectedValue());
+        assertEquals("MOSA0003", sailboat.id());
+        assertTrue(sailboat.solved() && sailboat.picture() != null, "solved, with its picture");
+        screenshot("catalogue-solved.png");
+        openFromCatalogue(ID);
+    }
+
+    @Test
+    @Order(8)
     void closingTheWindowSavesAndEnds() throws Exception {
         Thread.sleep(1100);
         boolean cleared = app.core.call(app.activity::nativeIsCleared);
