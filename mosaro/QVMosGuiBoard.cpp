@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/NotificationCenter.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
@@ -98,6 +99,12 @@ bool QVMosGuiBoard::init() {
     changedCells_ = eng::Array::create();
     if (!textureCache_ || !changedCells_) return false;
 
+    // The board opens under the check-off preferences it was saved with:
+    // taking them as they are (rather than as a switch from off) keeps the
+    // saved check marks and blanks as they were and adds no undo step.
+    eng::UserDefault* settings = eng::UserDefault::getInstance();
+    checkOffHints_ = settings->getBoolForKey(SETTING_CHECK_OFF_HINTS, true);
+    markBlankCells_ = settings->getBoolForKey(SETTING_MARK_BLANK_CELLS, false);
     updatePreferences();
     panesFreeze_ = false;
     rulersState_ = 0;

@@ -35,7 +35,6 @@ eng::Point outOfPane(const eng::Node* pane, const eng::Point& p) {
 
 eng::Point truncated(const eng::Point& p) { return eng::Point(std::trunc(p.x), std::trunc(p.y)); }
 
-const float kNoLimit = 1e9f;
 
 }  // namespace
 
@@ -283,18 +282,21 @@ eng::Rect QVMosGuiBoard::visibleBounds(bool wholeBoard) {
     eng::Rect area = wholeBoard ? eng::Rect(o.x - (leftW + gap), o.y + (topH + gap), gridW + leftW + gap,
                                             -gridH - (topH + gap))
                                 : eng::Rect(o.x, o.y, gridW, -gridH);
-    float bottom = paletteColors_.size() >= 3 ? static_cast<float>(std::max(0, getBottomInset())) : 0;
+    float bottom = getPaletteSize() >= 3 ? static_cast<float>(std::max(0, getBottomInset())) : 0;
     eng::Rect visible = rectIntersection(rectStandardize(area), rectStandardize(windowInBoard(this, bottom)));
     if (panesFreeze_) {
         float x0 = wholeBoard ? outOfPane(leftPane_.get(), eng::Point(o.x - (leftW + gap), 0)).x
                               : outOfPane(leftPane_.get(), o).x;
         float y1 = wholeBoard ? outOfPane(topPane_.get(), eng::Point(0, o.y + topH + gap)).y
                               : outOfPane(topPane_.get(), o).y;
-        float x1 = kNoLimit, y0 = -kNoLimit;
+        // Edge by edge, so that a missing limit costs no precision.
+        float left = std::max(visible.getMinX(), x0), right = visible.getMaxX();
+        float bottomEdge = visible.getMinY(), topEdge = std::min(visible.getMaxY(), y1);
         eng::Rect strip;
-        if (visibleStrip(frozenCoverNode_.get(), kMosTagRightStrip, strip)) x1 = strip.getMinX();
-        if (visibleStrip(frozenCoverNode_.get(), kMosTagBottomStrip, strip)) y0 = strip.getMaxY();
-        visible = rectIntersection(visible, rectStandardize(eng::Rect(x0, y0, x1 - x0, y1 - y0)));
+        if (visibleStrip(frozenCoverNode_.get(), kMosTagRightStrip, strip)) right = std::min(right, strip.getMinX());
+        if (visibleStrip(frozenCoverNode_.get(), kMosTagBottomStrip, strip))
+            bottomEdge = std::max(bottomEdge, strip.getMaxY());
+        visible = eng::Rect(left, bottomEdge, right - left, topEdge - bottomEdge);
     }
     visible.size.width = std::max(0.0f, visible.size.width);
     visible.size.height = std::max(0.0f, visible.size.height);

@@ -112,6 +112,8 @@ void QVMosGuiBoard::repositionPanes() {
     eng::Node* bottom = frozenCoverNode_ ? frozenCoverNode_->getChildByTag(kMosTagBottomStrip) : nullptr;
     const eng::Point leftInner = convertToNodeSpace(leftPane_->convertToWorldSpace(o));
     const eng::Point topInner = convertToNodeSpace(topPane_->convertToWorldSpace(o));
+    // The cover holder itself shows exactly while the panes are frozen.
+    if (frozenCoverNode_) frozenCoverNode_->setVisible(frozen);
     if (!frozen) {
         for (eng::Node* cover : {corner, right, bottom})
             if (cover) cover->setVisible(false);

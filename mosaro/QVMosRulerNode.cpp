@@ -44,6 +44,7 @@ bool QVMosRulerNode::init(const eng::Rect& frame1, const eng::Color3B& color, co
 
 void QVMosRulerNode::setFrame(const eng::Rect& f1, const eng::Rect& f2, const eng::Rect& f3, const eng::Rect& f4,
                               const eng::Rect& f5) {
+    noteSceneChange();  // the drawn shape is the node's own state
     numberFrame_ = f5;
     vertical_ = std::fabs(f1.size.height) > std::fabs(f1.size.width);
     const eng::Rect* frames[5] = {&f1, &f2, &f3, &f4, &f5};

@@ -31,7 +31,10 @@ public:
     bool hitTestWithWorldPos(const eng::Point& worldPos) override;
 
     virtual bool getDrawFrame() const { return drawFrame_; }
-    virtual void setDrawFrame(bool draw) { drawFrame_ = draw; }
+    virtual void setDrawFrame(bool draw) {
+        if (draw != drawFrame_) noteSceneChange();
+        drawFrame_ = draw;
+    }
     // The ruler colour is the node's own (getColor / setColor).
     // Frames given: the outline is drawn. Clears the crop; number 0.
     virtual bool init(const eng::Rect& frame1, const eng::Color3B& color, const eng::Rect& frame2,

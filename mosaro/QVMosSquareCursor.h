@@ -17,7 +17,10 @@ public:
     bool init(const eng::Rect& frame, const eng::Color3B& color);
 
     const eng::Rect& getFrame() const { return frame_; }
-    void setFrame(const eng::Rect& frame) { frame_ = frame; }
+    void setFrame(const eng::Rect& frame) {
+        frame_ = frame;
+        noteSceneChange();
+    }
 
     // The line width the outline is drawn with at a total scale `s` (this
     // node's and its ancestors'): an even number of pixels, at least 4, so

@@ -53,12 +53,14 @@ Node::~Node() {
 // --- children -------------------------------------------------------------------
 
 void Node::insertChild(Node* child) {
+    noteSceneChange();
     auto pos = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
                                 [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(pos, child);
 }
 
 void Node::eraseChild(Node* child) {
+    noteSceneChange();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
 }
@@ -261,6 +263,7 @@ Rect Node::boundingBox() const {
 // --- opacity and colour ---------------------------------------------------------
 
 void Node::notifyDisplayedColor() {
+    noteSceneChange();
     onDisplayedColorChanged();
     if (!cascadeOpacity_ && !cascadeColor_) return;
     for (Node* c : children_) c->notifyDisplayedColor();

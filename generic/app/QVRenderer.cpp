@@ -125,6 +125,7 @@ bool surfaceCreated(int32_t width, int32_t height, std::string* error) {
         QV_LOGE("surfaceCreated: no drawing surface: %s", reason.c_str());
         if (error) *error = reason;
     }
+    eng::Director::getInstance()->requestRedraw();  // the new surface holds no frame yet
     onRendererInit(width, height);
     return ok;
 }
@@ -137,6 +138,8 @@ void surfaceChanged(int32_t width, int32_t height) {
 }
 
 void drawFrame() { eng::Director::getInstance()->drawFrame(); }
+
+bool needsRedraw() { return eng::Director::getInstance()->needsRedraw(); }
 
 eng::Image* newFrameImage() { return gView && gView->isValid() ? gView->newFrameImage() : nullptr; }
 

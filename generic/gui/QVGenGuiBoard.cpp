@@ -256,7 +256,7 @@ std::string QVGenGuiBoard::getGuiXmlPath() {
 
 bool QVGenGuiBoard::readGuiXml(pugi::xml_document& doc) {
     const std::string path = getGuiXmlPath();
-    if (path.empty() || !eng::FileUtils::exists(path)) return false;
+    if (path.empty() || !eng::FileUtils::isPresent(path)) return false;
     eng::FileReadResult read = eng::FileUtils::readFile(path);
     if (!read) {
         QV_LOGE("QVGenGuiBoard::loadGuiDataFromXML: %s: %s", path.c_str(), read.error.c_str());

@@ -59,27 +59,16 @@ QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** err
 // the reason in *error when the file cannot be read or is larger than
 // maxBytes; the bound holds even for a file that grows while it is read.
 char* readFileForParsing(const std::string& path, size_t maxBytes, size_t* size, std::string* error) {
-    auto failed = [error](const char* what) {
-        *error = std::string(what) + ": " + std::strerror(errno);
-        return nullptr;
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failed("open failed");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int saved = errno;
+    long long fileSize = 0;
+    const int fd = eng::FileUtils::openRegularFile(path, error, &fileSize);
+    if (fd < 0) return nullptr;
+    if (static_cast<unsigned long long>(fileSize) > maxBytes) {
         ::close(fd);
-        errno = saved;
-        return failed("stat failed");
-    }
-    if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
-        *error = S_ISREG(st.st_mode) ? "file too large (" + std::to_string(st.st_size) + " bytes)"
-                                     : std::string("not a regular file");
+        *error = "file too large (" + std::to_string(fileSize) + " bytes)";
         return nullptr;
     }
     // One byte more than the file, so that a file that grew shows at once.
-    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    size_t capacity = static_cast<size_t>(fileSize) + 1;
     auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
     if (!buffer) {
         ::close(fd);
@@ -107,11 +96,10 @@ char* readFileForParsing(const std::string& path, size_t maxBytes, size_t* size,
         const ssize_t n = ::read(fd, buffer + got, capacity - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int saved = errno;
+            *error = std::string("read failed: ") + std::strerror(errno);
             pugi::get_memory_deallocation_function()(buffer);
             ::close(fd);
-            errno = saved;
-            return failed("read failed");
+            return nullptr;
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
@@ -171,7 +159,7 @@ void QVGenModelHistory::observeClosing() {
 }
 
 void QVGenModelHistory::load() {
-    if (path_.empty() || !eng::FileUtils::exists(path_)) return;
+    if (path_.empty() || !eng::FileUtils::isPresent(path_)) return;
     std::string readError;
     size_t size = 0;
     char* bytes = readFileForParsing(path_, MAX_FILE_BYTES, &size, &readError);
