@@ -1,27 +1,21 @@
 #include "generic/model/QVGenModelHistory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
-#include "generic/model/QVGenNotifications.h"
 #include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelHistoryCoding.h"
+#include "generic/model/QVGenModelHistoryMarkers.h"
+#include "generic/model/QVGenNotifications.h"
 
 namespace {
 
 constexpr const char* kCellClass = "CellHistoryNode";
 constexpr const char* kBaseClass = "HistoryNode";
-constexpr const char* kGroupStart = "group_start";
-constexpr const char* kGroupEnd = "group_end";
 
 using qvhistory::classOf;
 using qvhistory::NodeClass;
@@ -51,80 +45,6 @@ QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** err
         case NodeClass::Unknown: break;
     }
     return nullptr;
-}
-
-// The bytes of the history file, read into memory from the XML library's
-// allocator so that the document can parse them in place and own them (no
-// copy, and no zeroing of a buffer that is overwritten at once). Null with
-// the reason in *error when the file cannot be read or is larger than
-// maxBytes; the bound holds even for a file that grows while it is read.
-char* readFileForParsing(const std::string& path, size_t maxBytes, size_t* size, std::string* error) {
-    auto failed = [error](const char* what) {
-        *error = std::string(what) + ": " + std::strerror(errno);
-        return nullptr;
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failed("open failed");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return failed("stat failed");
-    }
-    if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
-        *error = S_ISREG(st.st_mode) ? "file too large (" + std::to_string(st.st_size) + " bytes)"
-                                     : std::string("not a regular file");
-        return nullptr;
-    }
-    // One byte more than the file, so that a file that grew shows at once.
-    size_t capacity = static_cast<size_t>(st.st_size) + 1;
-    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
-    if (!buffer) {
-        ::close(fd);
-        *error = "out of memory";
-        return nullptr;
-    }
-    size_t got = 0;
-    for (;;) {
-        if (got == capacity) {
-            // Grew while being read: go on, still within the bound.
-            const size_t larger = std::min(capacity * 2, maxBytes + 1);
-            auto* grown = larger > capacity ? static_cast<char*>(pugi::get_memory_allocation_function()(larger))
-                                            : nullptr;
-            if (!grown) {
-                pugi::get_memory_deallocation_function()(buffer);
-                ::close(fd);
-                *error = "file too large";
-                return nullptr;
-            }
-            std::memcpy(grown, buffer, got);
-            pugi::get_memory_deallocation_function()(buffer);
-            buffer = grown;
-            capacity = larger;
-        }
-        const ssize_t n = ::read(fd, buffer + got, capacity - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            pugi::get_memory_deallocation_function()(buffer);
-            ::close(fd);
-            errno = saved;
-            return failed("read failed");
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-        if (got > maxBytes) {
-            pugi::get_memory_deallocation_function()(buffer);
-            ::close(fd);
-            *error = "file too large";
-            return nullptr;
-        }
-    }
-    ::close(fd);
-    *size = got;
-    return buffer;
 }
 
 // The saved position: its value when it is a whole number in 0 .. count - 1,
@@ -172,16 +92,15 @@ void QVGenModelHistory::observeClosing() {
 
 void QVGenModelHistory::load() {
     if (path_.empty() || !eng::FileUtils::exists(path_)) return;
-    std::string readError;
-    size_t size = 0;
-    char* bytes = readFileForParsing(path_, MAX_FILE_BYTES, &size, &readError);
-    if (!bytes) {
-        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), readError.c_str());
+    eng::FileReadResult file = eng::FileUtils::readFile(path_, MAX_FILE_BYTES);
+    if (!file) {
+        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), file.error.c_str());
         return;
     }
+    const size_t size = file.data.size();
     pugi::xml_document doc;
-    // The document owns the bytes from here on.
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(bytes, size);
+    // Parsed in place (no copy of the text): `file` outlives the document.
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(file.data.data(), size);
     if (!parsed) {
         QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), parsed.description());
         return;
@@ -249,9 +168,9 @@ void QVGenModelHistory::load() {
                 }
                 if (i == total) break;
                 const char* type = elements[i].attribute("dataType").value();
-                if (std::strcmp(type, kGroupStart) == 0) {
+                if (std::strcmp(type, HISTORY_GROUP_START) == 0) {
                     ++depth;
-                } else if (std::strcmp(type, kGroupEnd) == 0 && depth > 0) {
+                } else if (std::strcmp(type, HISTORY_GROUP_END) == 0 && depth > 0) {
                     --depth;
                 }
             }

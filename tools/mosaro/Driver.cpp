@@ -22,6 +22,7 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
+#include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
 #include "mosaro/QVMosHostEntries.h"
@@ -454,8 +455,8 @@ bool Driver::collectPuzzles(const std::string& path, std::vector<InstallItem>& i
         pugi::xml_parse_result parsed = doc.load_buffer(read.data.data(), read.data.size());
         pugi::xml_node header = doc.document_element().child("header");
         pugi::xml_node code = header.child("code");
-        std::string id = std::string(code.attribute("family").value()) + code.attribute("variant").value() +
-                         header.child("serialNumber").text().get();
+        std::string id = QVGenPuzzle::makePuzzleId(code.attribute("family").value(), code.attribute("variant").value(),
+                                                   header.child("serialNumber").text().get());
         if (!parsed || !header || !QVAppUtils::isPlainName(id)) {
             error = file + ": not a puzzle file with a plain id";
             return false;
