@@ -147,6 +147,17 @@ TEST_F(BoardViewStateTest, AFreshBoardStartsFromTheResetAndSavesWithoutInsetWhil
     EXPECT_FALSE(played.child("gui").child("alternateBarPinned").attribute("value").as_bool(true));
 }
 
+TEST_F(BoardViewStateTest, AnInsetTallerThanTheWindowLeavesTheFitWithoutReserve) {
+    QVMosGuiBoard* b = openBoard({9, 15, mostest::solutionWith(9, 15, {{0, 0}, {1, 1}}), 3}, 720, 1280,
+                                 "<gui><bottomInset value=\"2000000000\"/></gui>");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(2000000000, b->getBottomInset());
+    const eng::Size board = b->getBoardSize();
+    const float m = b->getBoardMargin();
+    EXPECT_FLOAT_EQ(std::min((720 - 2 * m) / board.width, (1280 - 2 * m) / board.height), b->getInitialZoom());
+    EXPECT_GT(b->getScale(), 0);
+}
+
 TEST_F(BoardViewStateTest, FreezingToTheCurrentStateNeitherPansNorMovesAnything) {
     QVMosGuiBoard* b = openBoard(puzzle());
     ASSERT_TRUE(b);
