@@ -28,6 +28,7 @@
 #include "mosaro/QVMosHostEntries.h"
 #include "mosaro/QVMosPuzzleFactory.h"
 #include "tools/mosaro/BoardCommands.h"
+#include "tools/mosaro/GestureCommands.h"
 
 namespace mosaro_driver {
 
@@ -148,6 +149,17 @@ bool ints(const Words& w, size_t from, size_t n, int* out, std::string& error) {
     return true;
 }
 
+// A finite number of modest size (window points, factors).
+bool parseNumber(const std::string& word, float& value, std::string& error) {
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e5f) {
+        error = "not a number: " + word;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Every command of a script, in the order `mosaro help` lists them. The table
@@ -208,10 +220,23 @@ const std::vector<Driver::Command>& Driver::commands() {
              if (!ints(w, 1, 1, &k, error)) return nullptr;
              return [k] { qvhost::nativeSetCurColor(k); };
          }},
+        // With the board on screen the host's entries post the action, which
+        // the board handles (ending its tap cycle); before that the model
+        // undoes directly.
         {"undo", "undo", "what the host's undo comes to", 0, 0,
-         [](Driver&, const Words&, std::string&) -> Action { return [] { board::undo(); }; }},
+         [](Driver&, const Words&, std::string&) -> Action {
+             return [] {
+                 if (gestures::checkBoard().empty()) qvhost::nativeUndo();
+                 else board::undo();
+             };
+         }},
         {"redo", "redo", "what the host's redo comes to", 0, 0,
-         [](Driver&, const Words&, std::string&) -> Action { return [] { board::redo(); }; }},
+         [](Driver&, const Words&, std::string&) -> Action {
+             return [] {
+                 if (gestures::checkBoard().empty()) qvhost::nativeRedo();
+                 else board::redo();
+             };
+         }},
         {"restart", "restart", "the host's restart entry", 0, 0,
          [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeRestart(); }; }},
         {"solve", "solve", "the host's solve entry", 0, 0,
@@ -423,14 +448,84 @@ const std::vector<Driver::Command>& Driver::commands() {
              error = "unknown entry or bad value: " + w[1] + (hasValue ? " " + w[2] : "");
              return nullptr;
          }},
-        {"print", "print board", "prints the cells, row by row, and the checked-off clues", 1, 1,
+        {"print", "print board|view",
+         "prints the cells row by row and the checked-off clues, or one line on the board's view", 1, 1,
          [](Driver& d, const Words& w, std::string& error) -> Action {
+             if (w[1] == "view") {
+                 if (!ready(gestures::checkBoard(), error)) return nullptr;
+                 return [&d] { d.print(gestures::viewText()); };
+             }
              if (w[1] != "board") {
-                 error = "expected: print board";
+                 error = "expected: print board|view";
                  return nullptr;
              }
              if (!ready(board::checkOpen(), error)) return nullptr;
              return [&d] { std::fputs(board::text().c_str(), d.out_); };
+         }},
+        {"tap", "tap ROW COL", "a finger taps a cell, or a clue (a negative index, as in the save file)", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error) || !ready(gestures::checkTarget(v[0], v[1]), error)) return nullptr;
+             return [&d, v] { gestures::tap(v[0], v[1], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"press", "press ROW COL", "a finger holds a cell or clue past the long-press delay, then lifts", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error) || !ready(gestures::checkTarget(v[0], v[1]), error)) return nullptr;
+             return [&d, v] { gestures::press(v[0], v[1], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"drag", "drag ROW1 COL1 ROW2 COL2", "a long press on a cell, a move cell by cell to another, release", 4, 4,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[4];
+             if (!ints(w, 1, 4, v, error) || !ready(gestures::checkCell(v[0], v[1]), error) ||
+                 !ready(gestures::checkTarget(v[2], v[3]), error))
+                 return nullptr;
+             return [&d, v] { gestures::drag(v[0], v[1], v[2], v[3], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"swipe", "swipe ROW1 COL1 ROW2 COL2", "the same move without the hold (after a tap there: tap-then-drag)", 4,
+         4,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[4];
+             if (!ints(w, 1, 4, v, error) || !ready(gestures::checkCell(v[0], v[1]), error) ||
+                 !ready(gestures::checkTarget(v[2], v[3]), error))
+                 return nullptr;
+             return [&d, v] { gestures::swipe(v[0], v[1], v[2], v[3], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"pan", "pan DX DY", "one finger from the window's middle moves DX, DY window points (y down)", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             float v[2];
+             for (int i = 0; i < 2; ++i)
+                 if (!parseNumber(w[1 + i], v[i], error)) return nullptr;
+             if (!ready(gestures::checkBoard(), error)) return nullptr;
+             return [&d, v] { gestures::pan(v[0], v[1], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"pinch", "pinch FACTOR", "two fingers about the grid's middle spread (above 1) or close", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             float f = 0;
+             if (!parseNumber(w[1], f, error) || !ready(gestures::checkFactor(f), error)) return nullptr;
+             return [&d, f] { gestures::pinch(f, [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"check", "check", "the host's show-errors entry: crosses on the wrong cells", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeShowErrors(); }; }},
+        {"freeze", "freeze 0|1", "the host freezes the clue panes (1) or frees them (0)", 1, 1,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v = 0;
+             if (!ints(w, 1, 1, &v, error)) return nullptr;
+             if (v < 0 || v > 1) {
+                 error = "expected 0 or 1";
+                 return nullptr;
+             }
+             return [v] { qvhost::nativeSetPanesFreeze(v == 1); };
+         }},
+        {"rulers", "rulers 0|1|2", "the host sets the rulers: off, following the cursor, locked", 1, 1,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v = 0;
+             if (!ints(w, 1, 1, &v, error)) return nullptr;
+             if (v < 0 || v > 2) {
+                 error = "expected 0, 1 or 2";
+                 return nullptr;
+             }
+             return [v] { qvhost::nativeSetRulersState(v); };
          }},
         {"install", "install PATH", "copies a puzzle file, or every *.xml of a directory, into its data directory", 1,
          1,
