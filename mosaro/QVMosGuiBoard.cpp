@@ -154,7 +154,11 @@ float QVMosGuiBoard::getInitialZoomForWinSize(const eng::Size& win) {
         reserve = getBottomInset() >= 1 ? static_cast<float>(getBottomInset()) : 144.0f;
     const float m = getBoardMargin();
     const eng::Size board = getBoardSize();
-    return std::min((win.width - 2 * m) / board.width, (win.height - reserve - 2 * m) / board.height);
+    const float fit = std::min((win.width - 2 * m) / board.width, (win.height - reserve - 2 * m) / board.height);
+    // An inset that leaves no room (a damaged view-state file, a confused
+    // host) must not turn the board over or shrink it to nothing.
+    if (fit > 0 || reserve == 0) return fit;
+    return std::min((win.width - 2 * m) / board.width, (win.height - 2 * m) / board.height);
 }
 
 float QVMosGuiBoard::getMaxZoomForWinSize(const eng::Size& win) {

@@ -203,9 +203,13 @@ int64_t QVGenPuzzle::getPlayTime() {
 
 eng::String* QVGenPuzzle::getPuzzleId() {
     auto part = [](eng::String* s) { return s ? s->getString() : std::string(); };
-    const std::string f = part(family_), v = part(variant_), n = part(serialNumber_);
-    if (f.size() > 100 || v.size() > 100 || n.size() > 100) return eng::String::create();
-    return eng::String::createWithFormat("%s%s%s", f.c_str(), v.c_str(), n.c_str());
+    return eng::String::create(makePuzzleId(part(family_), part(variant_), part(serialNumber_)));
+}
+
+std::string QVGenPuzzle::makePuzzleId(const std::string& family, const std::string& variant,
+                                      const std::string& serialNumber) {
+    if (family.size() > 100 || variant.size() > 100 || serialNumber.size() > 100) return std::string();
+    return family + variant + serialNumber;
 }
 
 pugi::xml_document& QVGenPuzzle::getSavedPuzzle() {

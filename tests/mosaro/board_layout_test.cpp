@@ -207,6 +207,29 @@ TEST_F(BoardLayoutTest, BoardSizeAddsClueAreasAndSixtySevenUnitsUntilSolved) {
     EXPECT_EQ(eng::Size(5 * kCell, 7 * kCell), b->getBoardSize());
 }
 
+TEST_F(BoardLayoutTest, SolvedDisplayKeepsOnlyThePictureAtXZero) {
+    QVMosGuiBoard* b = openBoard(diagonal(6, 6));
+    ASSERT_TRUE(b);
+    const eng::Point o = b->getCellsOrigin();
+    eng::Node* cells = b->getGridPane()->getChildByTag(2);
+    EXPECT_EQ(o, cells->getPosition());
+    b->mosBoard()->solve();
+    b->updateLayersDisplay();
+    EXPECT_TRUE(cells->isVisible());
+    EXPECT_EQ(eng::Point(0, o.y), cells->getPosition());
+    for (auto [pane, done] : {std::pair<eng::Node*, int>{b->getLeftPane(), 11}, {b->getTopPane(), 12}})
+        for (int tag : {3, 5, 7, done, 14, 17}) {
+            eng::Node* n = pane->getChildByTag(tag);
+            ASSERT_TRUE(n);
+            EXPECT_FALSE(n->isVisible()) << "tag " << tag;
+        }
+    EXPECT_FALSE(b->getGridPane()->getChildByTag(6)->isVisible());
+    EXPECT_FALSE(b->getGridPane()->getChildByTag(13)->isVisible());
+    EXPECT_FALSE(b->getCoordinatesNode()->isVisible());
+    for (QVMosGuiBoardDrawNode* pane : {b->getGridPane(), b->getLeftPane(), b->getTopPane()})
+        EXPECT_FALSE(pane->getCropEnabled());
+}
+
 TEST_F(BoardLayoutTest, ZoomLimitsOnPhoneAndTablet) {
     // 10 x 10; one row with five clues, so the left pane is wide
     // (Ox = 5 * 32 + 27 = 187).

@@ -22,6 +22,7 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
+#include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
 #include "mosaro/QVMosHostEntries.h"
@@ -399,6 +400,54 @@ const std::vector<Driver::Command>& Driver::commands() {
              error = "unknown entry: " + w[1];
              return nullptr;
          }},
+        {"call", "call NAME [VALUE]",
+         "calls a host entry named without \"native\", e.g. SetPanesFreeze true or Undo", 1, 2,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             // Entries that take nothing, a whole number or true/false.
+             static const std::vector<std::pair<std::string, std::function<void()>>> plain = {
+                 {"Undo", [] { qvhost::nativeUndo(); }},
+                 {"Redo", [] { qvhost::nativeRedo(); }},
+                 {"Solve", [] { qvhost::nativeSolve(); }},
+                 {"Restart", [] { qvhost::nativeRestart(); }},
+                 {"ShowErrors", [] { qvhost::nativeShowErrors(); }},
+                 {"FixErrors", [] { qvhost::nativeFixErrors(); }},
+                 {"ShowAssistant", [] { qvhost::nativeShowAssistant(); }},
+                 {"ActionsShowed", [] { qvhost::nativeActionsShowed(); }},
+                 {"SettingsChanged", [] { qvhost::nativeSettingsChanged(); }},
+             };
+             static const std::vector<std::pair<std::string, std::function<void(int)>>> numbers = {
+                 {"SetBottomInset", [](int v) { qvhost::nativeSetBottomInset(v); }},
+                 {"SetCurColor", [](int v) { qvhost::nativeSetCurColor(v); }},
+                 {"SetRulersState", [](int v) { qvhost::nativeSetRulersState(v); }},
+             };
+             static const std::vector<std::pair<std::string, std::function<void(bool)>>> flags = {
+                 {"SetPanesFreeze", [](bool v) { qvhost::nativeSetPanesFreeze(v); }},
+                 {"SetAlternateBarPinned", [](bool v) { qvhost::nativeSetAlternateBarPinned(v); }},
+             };
+             const bool hasValue = w.size() > 2;
+             for (auto& e : plain)
+                 if (e.first == w[1]) {
+                     if (hasValue) break;
+                     auto fn = e.second;
+                     return [fn] { fn(); };
+                 }
+             for (auto& e : numbers)
+                 if (e.first == w[1]) {
+                     int v = 0;
+                     if (!hasValue || !parseInt(w[2], v)) break;
+                     auto fn = e.second;
+                     return [fn, v] { fn(v); };
+                 }
+             for (auto& e : flags)
+                 if (e.first == w[1]) {
+                     if (!hasValue || (w[2] != "true" && w[2] != "false")) break;
+                     auto fn = e.second;
+                     const bool v = w[2] == "true";
+                     return [fn, v] { fn(v); };
+                 }
+             error = "unknown entry or bad value: " + w[1] + (hasValue ? " " + w[2] : "");
+             return nullptr;
+         }},
         {"print", "print board|view",
          "prints the cells row by row and the checked-off clues, or one line on the board's view", 1, 1,
          [](Driver& d, const Words& w, std::string& error) -> Action {
@@ -549,8 +598,8 @@ bool Driver::collectPuzzles(const std::string& path, std::vector<InstallItem>& i
         pugi::xml_parse_result parsed = doc.load_buffer(read.data.data(), read.data.size());
         pugi::xml_node header = doc.document_element().child("header");
         pugi::xml_node code = header.child("code");
-        std::string id = std::string(code.attribute("family").value()) + code.attribute("variant").value() +
-                         header.child("serialNumber").text().get();
+        std::string id = QVGenPuzzle::makePuzzleId(code.attribute("family").value(), code.attribute("variant").value(),
+                                                   header.child("serialNumber").text().get());
         if (!parsed || !header || !QVAppUtils::isPlainName(id)) {
             error = file + ": not a puzzle file with a plain id";
             return false;
