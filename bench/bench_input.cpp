@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
@@ -61,6 +62,19 @@ std::string puzzleXml(const std::string& serial, int size, int colours) {
     return xml + "</solution></data></puzzle>";
 }
 
+// The data directory of a puzzle id as a path, whether the lookup hands back
+// a string object to release or a plain string.
+template <class Dir>
+std::string dirPath(Dir dir) {
+    if constexpr (std::is_pointer_v<Dir>) {
+        std::string path = dir ? dir->getString() : std::string();
+        if (dir) dir->release();
+        return path;
+    } else {
+        return dir;
+    }
+}
+
 // The core with one board open; drops every log line.
 struct Session {
     struct Close : QVGenPuzzle {
@@ -89,10 +103,9 @@ struct Session {
         QVChangeNotifier::createSharedNotifier();
         const std::string serial = std::to_string(1000 + size);
         const std::string id = "BN" + serial;
-        eng::String* d = QVAppUtils::getDataDir(id);
-        eng::FileUtils::createDirectories(d->getString());
-        eng::FileUtils::writeFileAtomically(d->getString() + "/caf.xml", puzzleXml(serial, size, colours));
-        d->release();
+        const std::string d = dirPath(QVAppUtils::getDataDir(id));
+        eng::FileUtils::createDirectories(d);
+        eng::FileUtils::writeFileAtomically(d + "/caf.xml", puzzleXml(serial, size, colours));
         qvhost::nativeSetPuzzle(id);
         std::string error;
         if (!QVRenderer::surfaceCreated(1080, 1920, &error)) {

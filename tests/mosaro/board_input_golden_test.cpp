@@ -4,6 +4,8 @@
 // them before committing).
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/render/Image.h"
 #include "tests/engine/render_support.h"
 #include "tests/mosaro/input_fixture.h"
@@ -12,6 +14,14 @@ namespace {
 
 using eng::Point;
 using inputtest::InputBoard;
+
+// The frame read back, whether it comes as a new object to adopt or as a
+// holder already.
+template <class Frame>
+eng::RefPtr<eng::Image> owned(Frame frame) {
+    if constexpr (std::is_pointer_v<Frame>) return eng::adoptRef(frame);
+    else return frame;
+}
 
 struct InputGolden : InputBoard {
     QVMosGuiBoard* b = nullptr;
@@ -29,7 +39,7 @@ struct InputGolden : InputBoard {
     }
     ::testing::AssertionResult shot(const std::string& golden) {
         QVRenderer::drawFrame();
-        eng::RefPtr<eng::Image> image = eng::adoptRef(QVRenderer::newFrameImage());
+        eng::RefPtr<eng::Image> image = owned(QVRenderer::newFrameImage());
         return rendertest::matchesGolden(image.get(), golden);
     }
     Point centre(int row, int col) { return b->getCellCenterByPosition(QVGenModelPosition::create(row, col)); }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -22,6 +23,19 @@
 namespace inputtest {
 
 using eng::Point;
+
+// The data directory of a puzzle id as a path, whether the lookup hands back
+// a string object to release or a plain string.
+template <class Dir>
+std::string dirPath(Dir dir) {
+    if constexpr (std::is_pointer_v<Dir>) {
+        std::string path = dir ? dir->getString() : std::string();
+        if (dir) dir->release();
+        return path;
+    } else {
+        return dir;
+    }
+}
 
 // A puzzle opened as the shell opens it, on an offscreen surface, with the
 // precision cursor and the run-by-run check-off off.
@@ -56,17 +70,14 @@ struct InputBoard : apptest::RealPuzzleFixture {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) cells.push_back(c % 2 == 0 ? 1 : 0);
         const std::string id = std::string("TV") + name;
-        eng::String* d = QVAppUtils::getDataDir(id);
-        testenv::writeFile(d->getString() + "/caf.xml", apptest::gamePuzzleXml(name, rows, cols, cells, colours));
-        d->release();
+        testenv::writeFile(dirPath(QVAppUtils::getDataDir(id)) + "/caf.xml",
+                           apptest::gamePuzzleXml(name, rows, cols, cells, colours));
         return start(id, w, h);
     }
     // One of the sample puzzles of puzzles/ (e.g. "MOSA0002").
     QVMosGuiBoard* openSample(const std::string& id, int w = 480, int h = 800) {
-        eng::String* d = QVAppUtils::getDataDir(id);
-        testenv::writeFile(d->getString() + "/caf.xml",
+        testenv::writeFile(dirPath(QVAppUtils::getDataDir(id)) + "/caf.xml",
                            testenv::readFile(testenv::sourceDir() + "/puzzles/" + id + ".xml"));
-        d->release();
         return start(id, w, h);
     }
     QVMosGuiBoard* start(const std::string& id, int w, int h) {
