@@ -491,7 +491,7 @@ const std::vector<Driver::Command>& Driver::commands() {
                  return nullptr;
              return [&d, v] { gestures::swipe(v[0], v[1], v[2], v[3], [&d](double s) { d.advanceClock(s); }); };
          }},
-        {"pan", "pan DX DY", "one finger from the window's middle moves DX, DY window points (y down)", 2, 2,
+        {"pan", "pan DX DY", "one finger on empty board moves DX, DY window points (y down)", 2, 2,
          [](Driver& d, const Words& w, std::string& error) -> Action {
              float v[2];
              for (int i = 0; i < 2; ++i)
