@@ -55,8 +55,13 @@ public:
     // Stops the first pending delayed call with `tag`; nothing for tag 0.
     static void cancelPerformSelector(int tag);
 
-    // Token lists: pieces of `text` cut at each occurrence of `separator`,
-    // empty pieces dropped (autoreleased array of string objects).
+    // Token lists: pieces of `text` cut where `separator` occurs, empty
+    // pieces dropped (autoreleased array of string objects). The search goes
+    // on one character after the start of each separator found, not after
+    // its end: for a one-character separator (every caller passes " ") that
+    // is the same, but for a longer one the rest of the separator begins the
+    // next piece ("a--b" split at "--" gives "a", "-b"). An empty separator
+    // gives the whole text as one piece.
     static eng::Array* stringComponentsSeparatedByString(const std::string& text, const std::string& separator);
     static eng::Array* stringComponentsSeparatedByString(const eng::String* text, const std::string& separator);
     // String objects as they are, integer objects in decimal, joined by

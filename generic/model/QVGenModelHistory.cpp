@@ -27,7 +27,7 @@ bool isNodeElement(const pugi::xml_node& element) {
 }
 
 // A new node (reference count 1) read from `element`, or null for a class
-// this system does not write.
+// other than the two the history writes (CellHistoryNode, HistoryNode).
 QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
     // A damaged node is kept as read.
     const qvhistory::NodeFields fields = qvhistory::gatherFields(element, qvhistory::FieldsInUse::ByClass);
