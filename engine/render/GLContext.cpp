@@ -195,10 +195,10 @@ std::vector<uint8_t> GLContext::readPixels() {
     return pixels;
 }
 
-Image* GLContext::newFrameImage() {
+RefPtr<Image> GLContext::newFrameImage() {
     if (!isValid()) return nullptr;
     std::vector<uint8_t> pixels = readPixels();
-    auto* image = new Image();
+    RefPtr<Image> image = adoptRef(new Image());
     image->initWithPixels(std::move(pixels), width_, height_, false);
     return image;
 }

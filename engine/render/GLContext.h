@@ -10,6 +10,7 @@
 
 #include <EGL/egl.h>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/GL.h"
 
 namespace eng {
@@ -43,9 +44,8 @@ public:
 
     // The frame target's pixels as RGBA, top row first (width * height * 4).
     std::vector<uint8_t> readPixels();
-    // The same as a new image (reference count 1, owned by the caller), or
-    // null without a context.
-    Image* newFrameImage();
+    // The same as a new image, or null without a context.
+    RefPtr<Image> newFrameImage();
 
     // Drops the context and every GL object in it, then makes a new context
     // and frame target of the same size: what the platform does when the

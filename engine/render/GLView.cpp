@@ -50,7 +50,7 @@ void GLView::endFrame() {
 }
 
 bool GLView::saveFramePng(const std::string& path, std::string* error) {
-    RefPtr<Image> frame = adoptRef(newFrameImage());
+    RefPtr<Image> frame = newFrameImage();
     if (!frame) {
         if (error) *error = "no frame";
         return false;

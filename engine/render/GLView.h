@@ -32,8 +32,8 @@ public:
     Renderer* renderer() override { return renderer_.get(); }
     void endFrame() override;
 
-    // The frame target as an image (count 1, owned by the caller).
-    Image* newFrameImage() { return context_.newFrameImage(); }
+    // The frame target as a new image.
+    RefPtr<Image> newFrameImage() { return context_.newFrameImage(); }
     bool saveFramePng(const std::string& path, std::string* error = nullptr);
     const RenderStats& lastFrameStats() const;
 

@@ -83,7 +83,7 @@ void RenderTexture::end() {
     renderer_ = nullptr;
 }
 
-Image* RenderTexture::newImage() {
+RefPtr<Image> RenderTexture::newImage() {
     if (!ensureFrameBuffer()) return nullptr;
     if (renderer_) renderer_->flush();
     GLint previous = 0;
@@ -93,11 +93,8 @@ Image* RenderTexture::newImage() {
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    auto* image = new Image();
-    if (!image->initWithPixels(std::move(pixels), width_, height_, true)) {
-        image->release();
-        return nullptr;
-    }
+    RefPtr<Image> image = adoptRef(new Image());
+    if (!image->initWithPixels(std::move(pixels), width_, height_, true)) return nullptr;
     return image;
 }
 

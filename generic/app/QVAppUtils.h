@@ -34,12 +34,11 @@ public:
     static eng::Size getDeviceSize();
     static void toastMessage(eng::String* text);
 
-    // A new string (owned by the caller) naming the directory of a puzzle:
-    // writable path, family name, "/puzzles/", the id without its last two
-    // characters, "/", the id. Null (logged) for an id that is not a plain
-    // name or when the family name is unknown or not a plain name, so that
-    // the path never leaves the writable directory.
-    static eng::String* getDataDir(const std::string& puzzleId);
+    // The directory of a puzzle: writable path, family name, "/puzzles/", the
+    // id without its last two characters, "/", the id. Empty (logged) for an
+    // id that is not a plain name or when the family name is unknown or not
+    // a plain name, so that the path never leaves the writable directory.
+    static std::string getDataDir(const std::string& puzzleId);
     // Letters, digits, '_' and '-', 1 to 100 characters
     // (QVGenEnvironment::isPlainName).
     static bool isPlainName(const std::string& name);
@@ -76,6 +75,4 @@ private:
     static float deviceDensity;
     static eng::Size deviceSize;
     static int deviceType;
-    // Made on the first delayed call and kept (one reference) for the process.
-    static eng::Node* actionsNode;
 };

@@ -18,7 +18,11 @@ const char* const NOTIFY_PAUSE_CHANGED = "puzzle_pauseChanged";
 namespace {
 
 // The main puzzle: one reference, never autoreleased.
-QVGenPuzzle* gMainPuzzle = nullptr;
+// The holder of the main puzzle; lives for the process.
+eng::RefPtr<QVGenPuzzle>& mainPuzzleHolder() {
+    static auto* holder = new eng::RefPtr<QVGenPuzzle>();
+    return *holder;
+}
 
 // Namespace of the save file's root element.
 constexpr const char* kSaveNamespace = "http://www.vevadezuvozez.com/xsd/puzzle/save";
@@ -44,21 +48,15 @@ eng::String* newStringOrNone(const pugi::xml_attribute& a) { return a ? eng::Str
 
 }  // namespace
 
-QVGenPuzzle* QVGenPuzzle::mainPuzzle() { return gMainPuzzle; }
+QVGenPuzzle* QVGenPuzzle::mainPuzzle() { return mainPuzzleHolder().get(); }
 
-void QVGenPuzzle::setMainPuzzle(QVGenPuzzle* puzzle) {
-    if (puzzle == gMainPuzzle) return;
-    if (puzzle) puzzle->retain();
-    QVGenPuzzle* old = gMainPuzzle;
-    gMainPuzzle = puzzle;
-    if (old) old->release();
-}
+void QVGenPuzzle::setMainPuzzle(QVGenPuzzle* puzzle) { mainPuzzleHolder() = puzzle; }
 
 QVGenPuzzle* QVGenPuzzle::loadPuzzle(eng::Dictionary* parameters) {
     setMainPuzzle(nullptr);
-    auto* puzzle = new QVGenPuzzle();
-    setMainPuzzle(puzzle);
-    puzzle->release();  // the main-puzzle reference is the only one
+    // The main-puzzle holder keeps the only reference.
+    setMainPuzzle(eng::adoptRef(new QVGenPuzzle()));
+    QVGenPuzzle* puzzle = mainPuzzle();
     puzzle->injectParams(parameters);
     return puzzle;
 }
@@ -66,7 +64,6 @@ QVGenPuzzle* QVGenPuzzle::loadPuzzle(eng::Dictionary* parameters) {
 QVGenPuzzle::QVGenPuzzle() = default;
 
 QVGenPuzzle::~QVGenPuzzle() {
-    if (gMainPuzzle == this) gMainPuzzle = nullptr;
     removeObservers();
 }
 

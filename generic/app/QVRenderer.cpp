@@ -138,7 +138,9 @@ void surfaceChanged(int32_t width, int32_t height) {
 
 void drawFrame() { eng::Director::getInstance()->drawFrame(); }
 
-eng::Image* newFrameImage() { return gView && gView->isValid() ? gView->newFrameImage() : nullptr; }
+eng::RefPtr<eng::Image> newFrameImage() {
+    return gView && gView->isValid() ? gView->newFrameImage() : eng::RefPtr<eng::Image>();
+}
 
 void enterBackground() {
     if (gApplication) gApplication->applicationDidEnterBackground();

@@ -17,11 +17,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
+
 class GenericApplication;
 
 namespace eng {
 class GLView;
-class Image;
 }  // namespace eng
 
 // The host renderer's native initialisation, run when its surface is created.
@@ -48,9 +50,8 @@ void surfaceChanged(int32_t width, int32_t height);
 // One frame: the display controller's step (scheduler, actions, drawing,
 // autorelease pool).
 void drawFrame();
-// The last frame as an image (count 1, owned by the caller); null without a
-// surface.
-eng::Image* newFrameImage();
+// The last frame as a new image; null without a surface.
+eng::RefPtr<eng::Image> newFrameImage();
 
 // The application object's lifecycle calls; nothing before the first start.
 void enterBackground();

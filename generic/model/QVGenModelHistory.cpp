@@ -26,19 +26,19 @@ bool isNodeElement(const pugi::xml_node& element) {
     return element.type() == pugi::node_element && isNodeName(element.name());
 }
 
-// A new node (reference count 1) read from `element`, or null for a class
-// other than the two the history writes (CellHistoryNode, HistoryNode).
-QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
+// A node read from `element`, or null for a class other than the two the
+// history writes (CellHistoryNode, HistoryNode).
+eng::RefPtr<QVGenModelHistoryNode> readNode(const pugi::xml_node& element, eng::String** error) {
     // A damaged node is kept as read.
     const qvhistory::NodeFields fields = qvhistory::gatherFields(element, qvhistory::FieldsInUse::ByClass);
     switch (fields.kind) {
         case NodeClass::Cell: {
-            auto* node = new QVGenModelCellHistoryNode();
+            eng::RefPtr<QVGenModelCellHistoryNode> node = eng::adoptRef(new QVGenModelCellHistoryNode());
             node->initWithFields(element, fields, error);
-            return node;
+            return eng::RefPtr<QVGenModelHistoryNode>(node.get());
         }
         case NodeClass::Base: {
-            auto* node = new QVGenModelHistoryNode();
+            eng::RefPtr<QVGenModelHistoryNode> node = eng::adoptRef(new QVGenModelHistoryNode());
             node->initWithFields(fields, error);
             return node;
         }
@@ -129,13 +129,12 @@ void QVGenModelHistory::load() {
         if (!isNodeName(name)) continue;
         if (++seen > cap) break;
         eng::String* error = nullptr;
-        QVGenModelHistoryNode* node = readNode(child, &error);
+        eng::RefPtr<QVGenModelHistoryNode> node = readNode(child, &error);
         if (!node) {
             ++skipped;
             continue;
         }
         nodes_->addObject(node);
-        node->release();
     }
     if (seen <= cap) {
         position_ = positionRule(root, static_cast<int>(nodes_->count()));
@@ -179,9 +178,7 @@ void QVGenModelHistory::load() {
         const int last = std::min(total, first + MAX_LOADED_NODES);
         for (int i = first; i < last; ++i) {
             eng::String* error = nullptr;
-            QVGenModelHistoryNode* node = readNode(elements[i], &error);
-            nodes_->addObject(node);
-            node->release();
+            nodes_->addObject(readNode(elements[i], &error));
         }
         position_ = saved - first;
         QV_LOGW("QVGenModelHistory::init -> data file %s holds %d nodes; kept %d to %d", path_.c_str(), total,
@@ -196,7 +193,7 @@ void QVGenModelHistory::load() {
 int QVGenModelHistory::getPosition() const { return position_; }
 
 QVGenModelHistoryNode* QVGenModelHistory::decodeHistoryNode(const pugi::xml_node& element, eng::String** error) {
-    return eng::autoreleased(readNode(element, error));
+    return eng::keptUntilDrain(readNode(element, error).get());
 }
 
 void QVGenModelHistory::encodeHistoryNode(QVGenModelHistoryNode* node, pugi::xml_node& element) {
@@ -226,9 +223,7 @@ QVGenModelHistoryNode* QVGenModelHistory::undo() {
     dirty_ = true;
     --position_;
     // Kept alive past a trim() that follows, until the pool drains.
-    auto* node = static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_)));
-    node->retain();
-    return eng::autoreleased(node);
+    return eng::keptUntilDrain(static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_))));
 }
 
 QVGenModelHistoryNode* QVGenModelHistory::redo() {
@@ -236,8 +231,7 @@ QVGenModelHistoryNode* QVGenModelHistory::redo() {
     dirty_ = true;
     auto* node = static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_)));
     ++position_;
-    node->retain();
-    return eng::autoreleased(node);
+    return eng::keptUntilDrain(node);
 }
 
 bool QVGenModelHistory::hasUndo() const { return position_ > 0; }

@@ -197,7 +197,7 @@ TEST_F(TextureTest, RenderTextureDrawsAndReadsBackInTextureOrder) {
     r().drawQuad(tex, rendertest::texturedQuad(eng::Rect(0, 0, 16, 4), tex, Color4B(0, 255, 0, 255)),
                  tex->defaultBlendFunc());
     rt->end();
-    RefPtr<Image> img = adoptRef(rt->newImage());
+    RefPtr<Image> img = rt->newImage();
     ASSERT_TRUE(img);
     EXPECT_TRUE(img->isPremultipliedAlpha());
     EXPECT_EQ(img->pixelAt(3, 1), Color4B(0, 255, 0, 255));  // row 0 = bottom of the drawing
@@ -209,7 +209,7 @@ TEST_F(TextureTest, RenderTextureDrawsAndReadsBackInTextureOrder) {
     r().drawQuad(copy, rendertest::texturedQuad(eng::Rect(0, 0, 16, 8), copy, Color4B(255, 255, 255, 255)),
                  copy->defaultBlendFunc());
     rt2->end();
-    RefPtr<Image> img2 = adoptRef(rt2->newImage());
+    RefPtr<Image> img2 = rt2->newImage();
     // Drawn as a plain quad (t = 0 at the top) it comes out flipped.
     EXPECT_EQ(img2->pixelAt(3, 6), Color4B(0, 255, 0, 255));
     EXPECT_EQ(img2->pixelAt(3, 1), Color4B(0, 0, 0, 0));

@@ -74,7 +74,7 @@ protected:
     static eng::Director* director() { return eng::Director::getInstance(); }
     RefPtr<Image> frame() {
         director()->drawFrame();
-        return eng::adoptRef(view_.newFrameImage());
+        return view_.newFrameImage();
     }
     // y up, like the scene.
     Color4B at(const Image& img, int x, int y) { return img.pixelAt(x, img.getHeight() - 1 - y); }
@@ -341,7 +341,7 @@ TEST_F(SceneTest, GoldenRenderTextureDrawnBackAsSprite) {
     rt->end();
     eng::Texture2D* strip = rt->getTexture();
     strip->setPremultipliedAlpha(true);
-    RefPtr<Image> back = eng::adoptRef(rt->newImage());
+    RefPtr<Image> back = rt->newImage();
     strip->registerImage(back);
     eng::Sprite* whole = eng::Sprite::createWithTexture(strip);
     whole->setPosition(48, 44);

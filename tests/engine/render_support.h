@@ -103,7 +103,7 @@ protected:
     // Ends the frame and reads it back (top row first).
     eng::RefPtr<eng::Image> endFrame() {
         renderer_->endFrame();
-        return eng::adoptRef(context_.newFrameImage());
+        return context_.newFrameImage();
     }
 
     // Simulates the loss of the context: a new context, then the renderer's restore.

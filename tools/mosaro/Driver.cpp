@@ -317,7 +317,7 @@ const std::vector<Driver::Command>& Driver::commands() {
              }
              if (!d.checkStarted(error)) return nullptr;
              return [&d, path] {
-                 eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
+                 eng::RefPtr<eng::Image> frame = QVRenderer::newFrameImage();
                  std::string why = "no frame";
                  if (frame && frame->saveToPng(path, &why)) d.print("screenshot " + path);
                  else d.print("screenshot failed " + path + ": " + why);
@@ -461,13 +461,12 @@ bool Driver::collectPuzzles(const std::string& path, std::vector<InstallItem>& i
             error = file + ": not a puzzle file with a plain id";
             return false;
         }
-        eng::String* dir = QVAppUtils::getDataDir(id);
-        if (!dir) {
+        std::string dir = QVAppUtils::getDataDir(id);
+        if (dir.empty()) {
             error = file + ": no data directory for " + id;
             return false;
         }
-        items.push_back({id, dir->getString(), read.data});
-        dir->release();
+        items.push_back({id, dir, read.data});
     }
     return true;
 }
