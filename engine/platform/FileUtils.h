@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Status.h"
+
 namespace pugi {
 class xml_document;
 }
@@ -24,13 +26,8 @@ struct FileReadResult {
     explicit operator bool() const { return ok; }
 };
 
-// Outcome of a write: `ok`, or not ok with the reason in `error`. A failed
-// write leaves the previous file as it was.
-struct FileWriteResult {
-    bool ok = false;
-    std::string error;
-    explicit operator bool() const { return ok; }
-};
+// Outcome of a write. A failed write leaves the previous file as it was.
+using FileWriteResult = Status;
 
 class FileUtils {
 public:

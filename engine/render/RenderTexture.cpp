@@ -10,13 +10,12 @@ namespace eng {
 RenderTexture* RenderTexture::create(int width, int height) { return createWith<RenderTexture>(width, height); }
 
 bool RenderTexture::init(int width, int height) {
-    auto* texture = new Texture2D();
+    RefPtr<Texture2D> texture = adoptRef(new Texture2D());
     if (!texture->initEmpty(width, height)) {
-        texture->release();
         logMessage(LogPriority::Error, "eng", "render texture: invalid size %d x %d", width, height);
         return false;
     }
-    texture_.adopt(texture);
+    texture_ = texture;
     width_ = width;
     height_ = height;
     return true;

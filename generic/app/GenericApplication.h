@@ -67,4 +67,4 @@ protected:
 
 // The game's application, made by the first renderer start (defined by the
 // game). The new object is the engine's shared application.
-GenericApplication* createApplication();
+eng::RefPtr<GenericApplication> createApplication();

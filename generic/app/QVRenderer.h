@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Status.h"
 #include "engine/render/Image.h"
 
 class GenericApplication;
@@ -42,9 +43,9 @@ void onRendererRotate(int32_t width, int32_t height);
 namespace QVRenderer {
 
 // The host's surface, made (or remade after a loss) at `width` x `height`,
-// then onRendererInit. False, with the reason logged and in `error`, when no
-// GL context can be made; the entry still runs, without drawing.
-bool surfaceCreated(int32_t width, int32_t height, std::string* error = nullptr);
+// then onRendererInit. Fails, with the reason logged and in the status, when
+// no GL context can be made; the entry still runs, without drawing.
+eng::Status surfaceCreated(int32_t width, int32_t height);
 // The surface resized, then onRendererRotate.
 void surfaceChanged(int32_t width, int32_t height);
 // One frame: the display controller's step (scheduler, actions, drawing,

@@ -57,17 +57,13 @@ bool QVGenFormatHeader::fromXML(pugi::xml_node header, eng::String** error) {
         properties_ = eng::Dictionary::create();
         for (const pugi::xpath_node& n : header.select_nodes(query(kNumeric))) {
             pugi::xml_node numeric = n.node();
-            auto* value = new eng::Integer();
-            value->init(numeric.attribute("value").as_int());
-            properties_->setObject(value, numeric.attribute("name").as_string());
-            value->release();
+            properties_->setObject(eng::makeRef<eng::Integer>(numeric.attribute("value").as_int()),
+                                   numeric.attribute("name").as_string());
         }
         for (const pugi::xpath_node& n : header.select_nodes(query(kText))) {
             pugi::xml_node text = n.node();
-            auto* value = new eng::String();
-            value->init(text.text().as_string());
-            properties_->setObject(value, text.attribute("name").as_string());
-            value->release();
+            properties_->setObject(eng::makeRef<eng::String>(text.text().as_string()),
+                                   text.attribute("name").as_string());
         }
     } catch (const std::bad_alloc&) {
         return QVGenFormat::outOfMemory(error, __FILE__, "properties");

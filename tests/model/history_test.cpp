@@ -402,12 +402,11 @@ TEST_F(HistoryTest, ClearHistoryForPuzzleRemovesOnlyItsOwnFile) {
 class IdOnlyPuzzle : public QVGenPuzzle {
 public:
     static void install(const std::string& family, const std::string& variant, const std::string& serial) {
-        auto* puzzle = new IdOnlyPuzzle();
+        eng::RefPtr<IdOnlyPuzzle> puzzle = eng::adoptRef(new IdOnlyPuzzle());
         puzzle->family_ = eng::String::create(family);
         puzzle->variant_ = eng::String::create(variant);
         puzzle->serialNumber_ = eng::String::create(serial);
         setMainPuzzle(puzzle);
-        puzzle->release();
     }
     static void uninstall() { setMainPuzzle(nullptr); }
 };
