@@ -72,8 +72,8 @@ struct ShellTest : apptest::RealPuzzleFixture {
         return QVAppUtils::getDataDir(id);
     }
     void start(int w = 320, int h = 480) {
-        std::string error;
-        ASSERT_TRUE(QVRenderer::surfaceCreated(w, h, &error)) << error;
+        eng::Status made = QVRenderer::surfaceCreated(w, h);
+        ASSERT_TRUE(made) << made.error;
     }
     void frame() { QVRenderer::drawFrame(); }
     static GenericApplication* app() { return QVRenderer::application(); }

@@ -24,10 +24,10 @@ RefPtr<Image> checkerImage(int w, int h) {
 TEST(GLContextTest, InvalidSizeIsAClearErrorNotACrash) {
     eng::LogCapture log;
     eng::GLContext ctx;
-    std::string error;
-    EXPECT_FALSE(ctx.init(0, 100, &error));
+    eng::Status made = ctx.init(0, 100);
+    EXPECT_FALSE(made);
     EXPECT_FALSE(ctx.isValid());
-    EXPECT_NE(error.find("invalid frame size"), std::string::npos);
+    EXPECT_NE(made.error.find("invalid frame size"), std::string::npos);
     EXPECT_TRUE(log.contains("invalid frame size"));
     EXPECT_TRUE(ctx.readPixels().empty());
     EXPECT_EQ(ctx.newFrameImage(), nullptr);
@@ -35,8 +35,8 @@ TEST(GLContextTest, InvalidSizeIsAClearErrorNotACrash) {
 
 TEST(GLContextTest, ClearReadsBackTopRowFirstAndRecreateStartsANewGeneration) {
     eng::GLContext ctx;
-    std::string error;
-    ASSERT_TRUE(ctx.init(8, 4, &error)) << error;
+    eng::Status made = ctx.init(8, 4);
+    ASSERT_TRUE(made) << made.error;
     EXPECT_FALSE(ctx.rendererName().empty());
     unsigned first = ctx.generation();
     EXPECT_EQ(eng::gl::currentGeneration(), first);
@@ -53,7 +53,8 @@ TEST(GLContextTest, ClearReadsBackTopRowFirstAndRecreateStartsANewGeneration) {
     ASSERT_EQ(px.size(), 8u * 4 * 4);
     EXPECT_EQ(px[1], 255);              // row 0: green
     EXPECT_EQ(px[8 * 4 * 3 + 0], 255);  // row 3: red
-    ASSERT_TRUE(ctx.recreate(&error)) << error;
+    made = ctx.recreate();
+    ASSERT_TRUE(made) << made.error;
     EXPECT_NE(ctx.generation(), first);
     EXPECT_EQ(ctx.width(), 8);
     ctx.destroy();
@@ -87,9 +88,9 @@ TEST(ImageTest, RawPngRoundTripAndErrors) {
     testenv::writeFile(dir.file("bad.png"), "not a png at all");
     EXPECT_EQ(Image::createWithPngFile(dir.file("bad.png")), nullptr);
     EXPECT_EQ(Image::createWithPngFile(dir.file("missing.png")), nullptr);
-    std::string err;
-    EXPECT_FALSE(RefPtr<Image>(adoptRef(new Image()))->initWithPngFile(dir.file("missing.png"), &err));
-    EXPECT_NE(err.find("cannot open"), std::string::npos);
+    eng::Status read = RefPtr<Image>(adoptRef(new Image()))->initWithPngFile(dir.file("missing.png"));
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error.find("cannot open"), std::string::npos);
     EXPECT_GE(log.entries().size(), 2u);
     // Sizes out of range are refused, not allocated.
     EXPECT_EQ(Image::createWithSize(0, 5), nullptr);

@@ -58,8 +58,8 @@ RefPtr<eng::Texture2D> bubbleTexture(int side) {
 class SceneTest : public ::testing::Test {
 protected:
     void start(int w, int h) {
-        std::string error;
-        ASSERT_TRUE(view_.init(w, h, &error)) << "offscreen GL context: " << error;
+        eng::Status made = view_.init(w, h);
+        ASSERT_TRUE(made) << "offscreen GL context: " << made.error;
         director()->setFrameSize(Size(float(w), float(h)));
         director()->setDrawHooks(&view_);
         scene_ = eng::Scene::create();
