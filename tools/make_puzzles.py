@@ -2,119 +2,57 @@
 """Draws the sample puzzles of puzzles/ and writes them as puzzle files.
 
 Every picture is drawn from simple shapes, so the files are reproducible. Each
-one is checked with a line solver (rows and columns solved one at a time from
-their clues until nothing changes): a picture is written only when that
-solver finds it alone, so every sample can be solved by reasoning, without
-guessing, and has exactly one solution.
+one is checked by the driver's solver (`mosaro import`, which line-solves the
+clues and searches when stuck): a picture is written only when line logic
+alone finds it, so every sample can be solved by reasoning, without guessing,
+and has exactly one solution.
 
-    tools/make_puzzles.py [OUTDIR]      (default: puzzles/ beside tools/)
+    tools/make_puzzles.py [OUTDIR] [--mosaro PATH]
+        OUTDIR: default puzzles/ beside tools/; PATH: default build/mosaro
 """
 import math
 import os
+import subprocess
 import sys
+import tempfile
 
 FAMILY = "MOS"
 VARIANT = "A"
 
 
-# --- clues and the line solver -------------------------------------------------
+# --- the check: `mosaro import` and its solver ----------------------------------
 
-def clues_of(line):
-    """Runs of the line as (length, colour), left to right; 0 is background."""
-    out = []
-    i = 0
-    while i < len(line):
-        c = line[i]
-        if c <= 0:
-            i += 1
-            continue
-        j = i
-        while j < len(line) and line[j] == c:
-            j += 1
-        out.append((j - i, c))
-        i = j
-    return out
-
-
-def solve_line(clues, cells):
-    """cells: one bit set per colour still possible (bit 0 background).
-    Returns the narrowed cells, or None when no arrangement fits."""
-    n, k = len(cells), len(clues)
-    # pre[c][i]: number of cells in [0, i) that cannot take colour c
-    colours = {0} | {c for _, c in clues}
-    pre = {}
-    for c in colours:
-        p = [0] * (n + 1)
-        for i in range(n):
-            p[i + 1] = p[i] + (0 if cells[i] >> c & 1 else 1)
-        pre[c] = p
-
-    def fits(c, a, b):
-        return b <= n and pre[c][b] - pre[c][a] == 0
-
-    # States at boundary i with j clues placed: 0 = last cell background (or
-    # start), 1 = last cell ends clue j-1.
-    def transitions(i, j, s):
-        if i < n and fits(0, i, i + 1):
-            yield (i + 1, j, 0, 0, i, i + 1)
-        if j < k:
-            length, c = clues[j]
-            if (s == 0 or clues[j - 1][1] != c) and fits(c, i, i + length):
-                yield (i + length, j + 1, 1, c, i, i + length)
-
-    fwd = set([(0, 0, 0)])
-    order = sorted(((i, j, s) for i in range(n + 1) for j in range(k + 1) for s in (0, 1)))
-    for st in order:
-        if st in fwd:
-            for t in transitions(*st):
-                fwd.add(t[:3])
-    good = {(n, k, 0), (n, k, 1)} & fwd
-    if not good:
-        return None
-    bwd = set(good)
-    for st in reversed(order):
-        if st in fwd:
-            for t in transitions(*st):
-                if t[:3] in bwd:
-                    bwd.add(st)
-                    break
-    out = [0] * n
-    for st in order:
-        if st in fwd and st in bwd:
-            for (i2, j2, s2, c, a, b) in transitions(*st):
-                if (i2, j2, s2) in bwd:
-                    for x in range(a, b):
-                        out[x] |= 1 << c
-    return out
+def webpbn_xml(pictures):
+    """A webpbn puzzle set of (name, palette, grid), each given by its goal
+    picture: colour i is drawn with the character str(i)."""
+    out = ['<?xml version="1.0"?>', "<puzzleset>"]
+    for name, palette, grid in pictures:
+        out.append('<puzzle type="grid" backgroundcolor="c0">')
+        out.append("<title>%s</title>" % name)
+        for i, rgb in enumerate(palette):
+            out.append('<color name="c%d" char="%d">%s</color>' % (i, i, rgb))
+        out.append('<solution type="goal"><image>')
+        out.extend("|%s|" % "".join(str(v) for v in row) for row in grid)
+        out.append("</image></solution>")
+        out.append("</puzzle>")
+    out.append("</puzzleset>")
+    return "\n".join(out) + "\n"
 
 
-def line_solvable(grid):
-    h, w = len(grid), len(grid[0])
-    ncol = max(max(r) for r in grid) + 1
-    full = (1 << ncol) - 1
-    cells = [[full] * w for _ in range(h)]
-    rows = [clues_of(r) for r in grid]
-    cols = [clues_of([grid[y][x] for y in range(h)]) for x in range(w)]
-    changed = True
-    while changed:
-        changed = False
-        for y in range(h):
-            new = solve_line(rows[y], cells[y])
-            if new is None:
-                return False
-            if new != cells[y]:
-                cells[y] = new
-                changed = True
-        for x in range(w):
-            col = [cells[y][x] for y in range(h)]
-            new = solve_line(cols[x], col)
-            if new is None:
-                return False
-            if new != col:
-                for y in range(h):
-                    cells[y][x] = new[y]
-                changed = True
-    return all(bin(v).count("1") == 1 for r in cells for v in r)
+def line_solvable(mosaro, pictures):
+    """Runs `mosaro import` on the pictures and returns, for each, whether
+    its verdict is line-solvable: one solution, found by line logic alone."""
+    with tempfile.TemporaryDirectory() as tmp:
+        source = os.path.join(tmp, "pictures.xml")
+        with open(source, "w") as f:
+            f.write(webpbn_xml(pictures))
+        run = subprocess.run([mosaro, "import", source, "--data-root", os.path.join(tmp, "data"),
+                              "--family", FAMILY, "--variant", VARIANT, "--serial", "1"],
+                             capture_output=True, text=True)
+    verdicts = [line for line in run.stdout.splitlines() if line.startswith(FAMILY + VARIANT)]
+    if len(verdicts) != len(pictures):
+        sys.exit("make_puzzles: mosaro import gave no verdicts:\n" + run.stdout + run.stderr)
+    return [": line-solvable" in v for v in verdicts]
 
 
 # --- pictures ------------------------------------------------------------------
@@ -276,19 +214,29 @@ def puzzle_xml(serial, name, difficulty, palette, grid):
 
 
 def main():
-    outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "puzzles")
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    args = sys.argv[1:]
+    mosaro = os.path.join(root, "build", "mosaro")
+    if "--mosaro" in args:
+        at = args.index("--mosaro")
+        mosaro = args[at + 1]
+        del args[at:at + 2]
+    outdir = args[0] if args else os.path.join(root, "puzzles")
     os.makedirs(outdir, exist_ok=True)
-    ok = True
+    drawn = []
     for serial, name, difficulty, pal, draw in PUZZLES:
         grid = draw()
         palette = PALETTES[pal]
         used = {v for r in grid for v in r}
         assert max(used) < len(palette), name
-        solvable = line_solvable(grid)
+        drawn.append((serial, name, difficulty, palette, grid))
+    solvable = line_solvable(mosaro, [(name, palette, grid) for _, name, _, palette, grid in drawn])
+    ok = True
+    for (serial, name, difficulty, palette, grid), fair in zip(drawn, solvable):
         pid = FAMILY + VARIANT + serial
         print("%s %-24s %3dx%-3d colours %d  %s" % (pid, name, len(grid[0]), len(grid), len(palette) - 1,
-                                                   "line-solvable" if solvable else "NOT line-solvable"))
-        if not solvable:
+                                                   "line-solvable" if fair else "NOT line-solvable"))
+        if not fair:
             ok = False
             continue
         with open(os.path.join(outdir, pid + ".xml"), "w") as f:

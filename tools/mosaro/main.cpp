@@ -3,6 +3,7 @@
 //
 //   mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H] [--script FILE]
 //   mosaro help    (lists the commands of a script)
+//   mosaro import FILE... --data-root DIR ...   and   mosaro solve ID|FILE ...   (SolveCommand.h)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "tools/mosaro/DriverHost.h"
 #include "tools/mosaro/Driver.h"
+#include "tools/mosaro/SolveCommand.h"
 
 namespace {
 
@@ -21,7 +23,9 @@ int usage(const char* problem) {
     std::fprintf(stderr,
                  "usage: mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H]\n"
                  "                  [--script FILE]\n"
-                 "       mosaro help\n");
+                 "       mosaro help\n"
+                 "       mosaro import FILE... --data-root DIR [options]\n"
+                 "       mosaro solve ID|FILE [--data-root DIR] [options]\n");
     return 2;
 }
 
@@ -32,6 +36,8 @@ int main(int argc, char** argv) {
         std::fputs(mosaro_driver::Driver::helpText().c_str(), stdout);
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return mosaro_driver::runImport(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "solve") == 0) return mosaro_driver::runSolve(argc - 2, argv + 2);
     if (argc < 2 || std::strcmp(argv[1], "run") != 0) return usage(nullptr);
     mosaro_driver::HostOptions host;
     std::string dataRoot, script;
