@@ -414,8 +414,7 @@ void QVGenModelBoard::dispatchEvent(const char* name, int32_t cellIndex, eng::Re
     // so a long undo does not fill the autorelease pool.
     auto text = eng::adoptRef(new eng::String());
     text->init(name);
-    auto* payload = new QVGenModelUpdateNotification();
+    eng::RefPtr<QVGenModelUpdateNotification> payload = eng::adoptRef(new QVGenModelUpdateNotification());
     payload->init(text, this, cellIndex, oldValue, newValue);
     eng::NotificationCenter::getInstance()->postNotification(name, payload);
-    payload->release();
 }
