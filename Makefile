@@ -3,6 +3,9 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS  ?= 1
 JOBS       ?= $(shell nproc)
 JAVA_OUT   := $(BUILD)/java
 JUNIT_JAR  := /usr/share/java/junit-platform-console-standalone.jar
@@ -10,10 +13,10 @@ JUNIT_JAR  := /usr/share/java/junit-platform-console-standalone.jar
 # Every Debian package the build, the tests and the hosts need.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libpugixml-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
-  libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb \
+  libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb xauth \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps build build-asan test test-plain test-asan test-java bench play clean
+.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure clean
 
 all: build
 
@@ -36,6 +39,11 @@ $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_BUILD_TYPE=Debug -DMOSARO_SANITIZE=ON
 
+# The fuzz targets: clang, sanitizers, libFuzzer coverage in every library.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSARO_SANITIZE=ON -DMOSARO_FUZZ=ON
+
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -49,24 +57,81 @@ test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+
+# A 10-second run of every fuzz target, all at once, so they keep building and running.
+test-fuzz: build-fuzz
+	tests/fuzz/run.sh $(FUZZ_BUILD) 10 6
+
+# The window tests run in a second JVM (the core is one per process) on a display: the
+# one there is, else a private Xvfb. Their screenshots stay in $(JAVA_ARTIFACTS).
+JAVA_ARTIFACTS := $(BUILD)/java-artifacts
+DESKTOP_PKG    := com.vevadezuvozez.mosaro.desktop
+XVFB_RUN       := xvfb-run -a -s "-screen 0 1280x1100x24"
+DESKTOP_TESTS  := timeout 600 java -Djava.library.path=$(CURDIR)/$(BUILD) -Dmosaro.artifacts=$(CURDIR)/$(JAVA_ARTIFACTS) \
+  -jar $(JUNIT_JAR) -cp $(JAVA_OUT) --select-package $(DESKTOP_PKG) --disable-banner --details=summary \
+  --fail-if-no-tests
+
 test-java: build
-	rm -rf $(JAVA_OUT) && mkdir -p $(JAVA_OUT)
+	rm -rf $(JAVA_OUT) $(JAVA_ARTIFACTS) && mkdir -p $(JAVA_OUT) $(JAVA_ARTIFACTS)
 	javac -d $(JAVA_OUT) -cp $(JUNIT_JAR) $$(find host/java tests/java -name '*.java')
 	java -Xcheck:jni -Djava.library.path=$(CURDIR)/$(BUILD) -jar $(JUNIT_JAR) -cp $(JAVA_OUT) \
-	  --scan-classpath --disable-banner --details=summary --fail-if-no-tests
+	  --scan-classpath --exclude-package $(DESKTOP_PKG) --disable-banner --details=summary --fail-if-no-tests
+	if [ -n "$$DISPLAY" ]; then $(DESKTOP_TESTS); else $(XVFB_RUN) $(DESKTOP_TESTS); fi
 
 test: deps
 	$(MAKE) test-plain
 	$(MAKE) test-asan
 	$(MAKE) test-java
+	$(MAKE) test-fuzz
+
+# Every fuzz target for FUZZ_SECONDS (60 by default), FUZZ_JOBS at a time.
+fuzz: build-fuzz
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The long forms: 1,000 kills of the crash loop, 10^6 steps of the model soak.
+soak: build
+	MOSARO_SOAK_KILLS=$${MOSARO_SOAK_KILLS:-1000} $(BUILD)/test_soak --gtest_filter='CrashLoop.*'
+	MOSARO_SOAK_STEPS=$${MOSARO_SOAK_STEPS:-1000000} $(BUILD)/test_soak --gtest_filter='ModelSoak.*'
 
 bench: build
 	$(BUILD)/mosaro_bench
 
-# A fresh data root each time; the script installs the sample puzzles into it.
-play: build
+# The desktop game. With a display it opens the window (data under the user's data directory,
+# or PLAY_DATA=DIR); without one it plays a short scripted demo under Xvfb and prints the path
+# of its screenshot.
+JAVA_APP  := $(BUILD)/java-app
+PLAY_JAVA  = java -Djava.library.path=$(CURDIR)/$(BUILD) -cp $(JAVA_APP) $(DESKTOP_PKG).MosaroDesktop --puzzles puzzles
+
+$(JAVA_APP)/.built: $(shell find host/java -name '*.java')
+	rm -rf $(JAVA_APP) && mkdir -p $(JAVA_APP)
+	javac -d $(JAVA_APP) $$(find host/java -name '*.java')
+	touch $@
+
+play: build $(JAVA_APP)/.built
+	@if [ -n "$$DISPLAY" ]; then \
+	  $(PLAY_JAVA) $(if $(PLAY_DATA),--data $(PLAY_DATA)); \
+	else \
+	  echo "No display (DISPLAY is not set): playing a short scripted demo under Xvfb instead."; \
+	  command -v xvfb-run >/dev/null || { echo "xvfb-run not found: run 'make deps'"; exit 1; }; \
+	  rm -rf $(BUILD)/play-demo-data; \
+	  timeout 150 $(XVFB_RUN) $(PLAY_JAVA) --data $(BUILD)/play-demo-data --demo $(CURDIR)/$(BUILD)/play-demo.png \
+	    || { echo "the demo did not finish (exit $$?)"; exit 1; }; \
+	fi
+
+# The driver's script mode: a fresh data root each time; the script installs the sample puzzles.
+play-script: build
 	rm -rf $(BUILD)/play-data
 	$(BUILD)/mosaro run --data-root $(BUILD)/play-data --script tools/play.mos
 
+# Frame rate of the window on a 200 x 200 puzzle with a 1080 x 1920 board, on Xvfb.
+play-measure: build $(JAVA_APP)/.built
+	rm -rf $(BUILD)/measure-data $(BUILD)/measure-puzzles
+	python3 tools/make_big_puzzle.py $(BUILD)/measure-puzzles 200 200
+	timeout 150 xvfb-run -a -s "-screen 0 1200x2200x24" java -Djava.library.path=$(CURDIR)/$(BUILD) -cp $(JAVA_APP) \
+	  $(DESKTOP_PKG).MosaroDesktop --puzzles $(BUILD)/measure-puzzles --data $(BUILD)/measure-data \
+	  --open MOSB0001 --size 1080x1920 --measure 10
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -135,3 +135,78 @@ void BM_FormatSave_ObjectsOnly(benchmark::State& state) { objectsOnly<QVMosForma
 }  // namespace
 BENCHMARK(BM_FormatPuzzle_ObjectsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatSave_ObjectsOnly)->Unit(benchmark::kMicrosecond);
+
+// Opening the puzzle as the game does: the puzzle and save files read into
+// their format objects, the board model built from them, and a history of
+// 5,000 moves loaded; next to a bare parse of the same three files.
+#include <cstdio>
+
+#include "engine/platform/FileUtils.h"
+#include "generic/model/QVGenModelHistory.h"
+#include "mosaro/QVMosFormatData.h"
+#include "mosaro/QVMosModelBoard.h"
+
+namespace {
+
+const std::string& historyText() {
+    static const std::string text = [] {
+        std::mt19937 rng(13);
+        std::string xml = "<?xml version=\"1.0\"?>\n<history position=\"6000\">\n";
+        for (int move = 0; move < 1000; ++move) {
+            xml += "\t<node dataType=\"group_start\" class=\"HistoryNode\" />\n";
+            for (int k = 0; k < 5; ++k) {
+                xml += "\t<node dataType=\"default\" cellIndex=\"" + std::to_string(rng() % (kSize * kSize)) +
+                       "\" fromValue=\"-1\" toValue=\"" + std::to_string(rng() % kColors) +
+                       "\" class=\"CellHistoryNode\" />\n";
+            }
+            xml += "\t<node dataType=\"group_end\" class=\"HistoryNode\" />\n";
+        }
+        return xml + "</history>\n";
+    }();
+    return text;
+}
+
+const std::string& historyFile() {
+    static const std::string path = [] {
+        std::string file = eng::FileUtils::getWritablePath() + "bench_open_queue.xml";
+        eng::FileUtils::writeFileAtomically(file, historyText());
+        return file;
+    }();
+    return path;
+}
+
+void BM_OpenPuzzle_BareParse(benchmark::State& state) {
+    const std::string history = eng::FileUtils::readFile(historyFile(), QVGenModelHistory::MAX_FILE_BYTES).data;
+    for (auto _ : state) {
+        for (const std::string* text : {&puzzleText(), &saveText(), &history}) {
+            pugi::xml_document doc;
+            pugi::xml_parse_result ok = doc.load_buffer(text->data(), text->size());
+            benchmark::DoNotOptimize(ok.status);
+        }
+    }
+}
+
+void BM_OpenPuzzle_ReadModelHistory(benchmark::State& state) {
+    const std::string& path = historyFile();
+    for (auto _ : state) {
+        pugi::xml_document puzzleDoc;
+        puzzleDoc.load_buffer(puzzleText().data(), puzzleText().size());
+        QVMosFormatPuzzle* puzzle = QVMosFormatPuzzle::create();
+        if (!puzzle->fromXML(puzzleDoc.document_element(), nullptr)) state.SkipWithError("puzzle read failed");
+        pugi::xml_document saveDoc;
+        saveDoc.load_buffer(saveText().data(), saveText().size());
+        QVMosFormatSave* save = QVMosFormatSave::create();
+        if (!save->fromXML(saveDoc.document_element(), nullptr)) state.SkipWithError("save read failed");
+        QVMosModelBoard* board = QVMosModelBoard::create();
+        if (!board->init(puzzle->getData(), save)) state.SkipWithError("model failed");
+        QVGenModelHistory* history = QVGenModelHistory::createWithPath(path);
+        if (history->getLength() != 7000) state.SkipWithError("history not loaded");
+        benchmark::DoNotOptimize(board);
+        eng::AutoreleasePool::drain();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenPuzzle_BareParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPuzzle_ReadModelHistory)->Unit(benchmark::kMicrosecond);

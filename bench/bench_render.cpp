@@ -33,6 +33,7 @@ struct Board {
     eng::RefPtr<eng::Scene> board;
     eng::RefPtr<eng::Scene> fill;
     std::vector<eng::Sprite*> cells;
+    std::vector<eng::SpriteBatchNode*> batches;
     bool ok = false;
 
     Board() {
@@ -55,6 +56,7 @@ struct Board {
             eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(texel, kCells * kCells);
             batch->setPosition(0, float(kHeight - kWidth) / 2);
             board->addChild(batch, layer);
+            batches.push_back(batch);
 
             for (int i = 0; i < kCells * kCells; ++i) {
                 eng::Sprite* s = eng::Sprite::createWithTexture(texel, eng::Rect(2, 2, 1, 1));
@@ -160,5 +162,63 @@ void BM_RenderBoardOneTintPerFrame(benchmark::State& state) {
     report(state, b);
 }
 BENCHMARK(BM_RenderBoardOneTintPerFrame)->Unit(benchmark::kMillisecond);
+
+// The board zoomed in so that 30 x 30 cells fill the window's width, its
+// middle in view; x_fill as above.
+void BM_RenderBoardZoomed30(benchmark::State& state) {
+    Board& b = board();
+    if (!b.ok) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const float zoom = float(kCells) / 30;
+    const float cell = float(kWidth) / kCells;
+    for (eng::SpriteBatchNode* batch : b.batches) {
+        batch->setScale(zoom);
+        batch->setPosition(-float(kCells / 2 - 15) * cell * zoom, float(kHeight) / 2 - float(kCells / 2) * cell * zoom);
+    }
+    double fill = secondsPerFrame(b, b.fill, 60);
+    double zoomed = secondsPerFrame(b, b.board, 30);
+    for (auto _ : state) b.frame();
+    report(state, b);
+    state.counters["x_fill"] = zoomed / fill;
+    for (eng::SpriteBatchNode* batch : b.batches) {
+        batch->setScale(1);
+        batch->setPosition(0, float(kHeight - kWidth) / 2);
+    }
+    b.frame();
+}
+BENCHMARK(BM_RenderBoardZoomed30)->Unit(benchmark::kMillisecond);
+
+// A host's frame step that idles: it draws only when the director needs a
+// redraw. Nothing changes here; x_changed is its time over the same step
+// when one cell's tint changes every frame.
+void BM_RenderBoardUnchangedFrame(benchmark::State& state) {
+    Board& b = board();
+    if (!b.ok) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    eng::Director* d = eng::Director::getInstance();
+    b.show(b.board);
+    auto step = [&] {
+        if (d->needsRedraw()) b.frame();
+    };
+    unsigned n = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) {
+        b.cells[(n * 7919u) % b.cells.size()]->setColor(eng::Color3B(uint8_t(n), 0, uint8_t(255 - n)));
+        ++n;
+        step();
+    }
+    const double changed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 30;
+    step();
+    for (auto _ : state) step();
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) step();
+    const double unchanged = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 1000;
+    state.counters["x_changed"] = unchanged / changed;
+}
+BENCHMARK(BM_RenderBoardUnchangedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

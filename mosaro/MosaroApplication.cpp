@@ -34,6 +34,13 @@ bool MosaroApplication::loadPuzzle(const std::string& puzzleId) {
         return false;
     }
     d->popToRootScene();
+    // A puzzle that could not be read has no board: nothing to show but the
+    // backdrop (the puzzle object has told the host).
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    if (!puzzle || !puzzle->getBoard()) {
+        boardScene_ = nullptr;
+        return true;
+    }
     boardScene_ = eng::Scene::create();
     if (eng::Layer* backdrop = createBackdropLayer()) boardScene_->addChild(backdrop, -1, -1);
     if (QVMosGuiBoard* board = QVMosGuiBoard::create()) boardScene_->addChild(board, 0, 0);

@@ -1,5 +1,8 @@
 #include "mosaro/QVMosFormatData.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "generic/format/QVGenFormat.h"
 
 QVMosFormatData* QVMosFormatData::create() { return eng::createWith<QVMosFormatData>(); }
@@ -18,5 +21,19 @@ bool QVMosFormatData::fromXML(pugi::xml_node node, eng::String** error) {
     if (!palette_->fromXML(palette, error)) return false;
     pugi::xml_node solution = node.child("solution");
     if (!solution) return QVGenFormat::missing(error, __FILE__, "solution");
-    return solution_->fromXML(solution, error);
+    if (!solution_->fromXML(solution, error)) return false;
+    return checkSolutionValues(error);
+}
+
+bool QVMosFormatData::checkSolutionValues(eng::String** error) const {
+    // Every cell names a colour of the palette, which holds at most
+    // MAX_COLORS: the board sizes its value range from these numbers. Read at
+    // full width, so a number that does not fit 32 bits is not taken for the
+    // small value it wraps to.
+    const int64_t limit = std::min<int64_t>(palette_->getSize(), QVGenFormat::MAX_COLORS);
+    for (eng::Ref* item : *solution_->getRows()) {
+        if (static_cast<QVGenFormatRow*>(item)->largestCellValue(0) >= limit)
+            return QVGenFormat::outOfRange(error, __FILE__, "text()");
+    }
+    return true;
 }

@@ -16,12 +16,16 @@ public:
     bool init();
 
     QVGenFormatDimensions* getDimensions() const override { return QVGenFormatData::getDimensions(); }
-    // The dimensions, then `palette`, then `solution` (each required).
+    // The dimensions, then `palette`, then `solution` (each required). A
+    // solution cell whose number is not below the palette's size (so, also,
+    // not below 256) is refused as "text() out of range".
     bool fromXML(pugi::xml_node node, eng::String** error) override;
     virtual QVGenFormatGrid* getSolution() const { return solution_; }
     virtual QVGenFormatPalette* getPalette() const { return palette_; }
 
 private:
+    bool checkSolutionValues(eng::String** error) const;
+
     eng::RefPtr<QVGenFormatGrid> solution_;
     eng::RefPtr<QVGenFormatPalette> palette_;
 };

@@ -15,8 +15,8 @@ namespace qvhost {
 namespace {
 
 QVMosModelBoard* guardedGameBoard() {
-    if (!guard()) return nullptr;
-    return dynamic_cast<QVMosModelBoard*>(QVGenPuzzle::mainPuzzle()->getBoard());
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    return puzzle ? dynamic_cast<QVMosModelBoard*>(puzzle->getBoard()) : nullptr;
 }
 
 // The game's board layer in the board scene when the guard holds, else null.
@@ -28,8 +28,9 @@ QVMosGuiBoard* guardedGameBoardLayer() {
 }  // namespace
 
 std::optional<std::vector<int32_t>> nativeGetColors() {
-    if (!guard()) return std::nullopt;
-    auto* data = dynamic_cast<QVMosFormatData*>(QVGenPuzzle::mainPuzzle()->getData());
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    if (!puzzle) return std::nullopt;
+    auto* data = dynamic_cast<QVMosFormatData*>(puzzle->getData());
     QVGenFormatPalette* palette = data ? data->getPalette() : nullptr;
     if (!palette) return std::nullopt;
     // A palette read from a file is bounded by the reader; a negative size

@@ -1,6 +1,8 @@
 #include "mosaro/QVMosModelBoard.h"
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "generic/app/QVChangeNotifier.h"
@@ -10,6 +12,7 @@
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/format/QVGenFormatRow.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
+#include "generic/model/QVGenModelHistoryCoding.h"
 #include "generic/model/QVGenModelHistoryNode.h"
 #include "generic/model/QVGenModelUtils.h"
 #include "generic/model/QVGenObjectXml.h"
@@ -35,12 +38,25 @@ int32_t tokenValue(eng::Ref* token, int32_t fallback) {
     return fallback;
 }
 
-// Token c of row r of a grid, or none.
-eng::Ref* gridToken(QVGenFormatGrid* grid, int32_t r, int32_t c) {
+}  // namespace
+
+int32_t QVMosModelBoard::cellNumber(const eng::Ref* value, int32_t fallback) {
+    // Cells hold integer objects only (the setter refuses anything else).
+    if (value && typeid(*value) == typeid(eng::Integer)) return static_cast<const eng::Integer*>(value)->getValue();
+    const auto* number = dynamic_cast<const eng::Integer*>(value);
+    return number ? number->getValue() : fallback;
+}
+
+namespace {
+
+// Shared value objects of a clue flag's history and notification (value
+// objects never change).
+eng::Integer* flagObject(bool on) { return eng::Integer::shared(on ? 1 : 0); }
+
+// Row r of a grid, or none.
+QVGenFormatRow* gridRow(QVGenFormatGrid* grid, int32_t r) {
     eng::Array* rows = grid ? grid->getRows() : nullptr;
-    auto* row = rows ? rows->objectAt<QVGenFormatRow>(static_cast<size_t>(r)) : nullptr;
-    eng::Array* cells = row ? row->getCells() : nullptr;
-    return cells ? cells->objectAtIndex(static_cast<size_t>(c)) : nullptr;
+    return rows ? rows->objectAt<QVGenFormatRow>(static_cast<size_t>(r)) : nullptr;
 }
 
 // Calls f(row, col) for each (row, col) pair of a flat list; a last unpaired
@@ -66,9 +82,10 @@ bool QVMosModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     if (!QVGenModelBoard::init(data, save)) return false;
     markers_ = eng::Array::create();
     hints_ = eng::Array::create();
-    rowHintCounts_ = eng::Array::create();
-    colHintCounts_ = eng::Array::create();
-    hintIndexByKey_ = eng::Dictionary::create();
+    rowHintFirst_.clear();
+    rowHintCounts_.clear();
+    colHintFirst_.clear();
+    colHintCounts_.clear();
     autoCells_ = QVGenModelIntSet::create();
     algoTouched_ = QVGenModelIntSet::create();
     // The change notifier tells the host when the current colour changed.
@@ -94,32 +111,42 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
     QVGenFormatPalette* palette = mosData->getPalette();
     int32_t paletteSize = palette && palette->getColors() ? static_cast<int32_t>(palette->getColors()->count()) : 0;
 
-    // Solution values first: they decide which save values are colours.
+    // Solution values first: they decide which save values are colours. The
+    // reader holds them below the palette's size; values put in otherwise
+    // are held to the colour bound, so the value range below stays small.
     std::vector<int32_t> solution(static_cast<size_t>(height) * static_cast<size_t>(width));
     int32_t maxSolution = -1;
-    for (int32_t r = 0; r < height; ++r)
+    for (int32_t r = 0; r < height; ++r) {
+        QVGenFormatRow* row = gridRow(puzzleGrid, r);
         for (int32_t c = 0; c < width; ++c) {
-            int32_t v = tokenValue(gridToken(puzzleGrid, r, c), -1);
-            if (v < -1) v = -1;  // no run and no colour: reads as missing
+            int32_t v = row ? row->cellValue(static_cast<size_t>(c), -1) : -1;
+            if (v < -1 || v >= QVGenFormat::MAX_COLORS) v = -1;  // no run and no colour: reads as missing
             solution[static_cast<size_t>(r) * width + c] = v;
             maxSolution = std::max(maxSolution, v);
         }
-    valueLimit_ = std::max(paletteSize, maxSolution + 1);
+    }
+    valueLimit_ = std::max(std::min(paletteSize, QVGenFormat::MAX_COLORS), maxSolution + 1);
 
-    // Shared value objects: integer objects are never changed once made.
-    std::vector<eng::RefPtr<eng::Integer>> values;
-    for (int32_t v = -1; v < valueLimit_; ++v) values.emplace_back(eng::Integer::create(v));
-    auto valueObject = [&](int32_t v) -> eng::Integer* {
-        return v >= -1 && v < valueLimit_ ? values[static_cast<size_t>(v + 1)].get() : eng::Integer::create(v);
+    // Shared value objects: integer objects are never changed once made, and
+    // every value here (-1 up to the colour bound) has a shared one.
+    auto valueObject = [](int32_t v) {
+        eng::Integer* shared = eng::Integer::shared(v);
+        return shared ? shared : eng::Integer::create(v);
     };
-    eng::Integer* zero = eng::Integer::create(0);
+    eng::Integer* zero = eng::Integer::shared(0);
 
     bool solved = mosSave->getSolved();
+    const size_t cells = solution.size();
+    solution_->reserve(cells);
+    current_->reserve(cells);
+    clearedState_->reserve(cells);
+    markers_->reserve(cells);
     int32_t index = 0;
-    for (int32_t r = 0; r < height; ++r)
+    for (int32_t r = 0; r < height; ++r) {
+        QVGenFormatRow* saved = solved ? nullptr : gridRow(saveGrid, r);
         for (int32_t c = 0; c < width; ++c, ++index) {
             int32_t s = solution[static_cast<size_t>(index)];
-            int32_t v = solved ? s : tokenValue(gridToken(saveGrid, r, c), -1);
+            int32_t v = solved ? s : saved ? saved->cellValue(static_cast<size_t>(c), -1) : -1;
             if (v < -1 || v >= valueLimit_) v = -1;  // a value of no colour of this puzzle
             solution_->addObject(valueObject(s));
             current_->addObject(valueObject(v));
@@ -127,6 +154,7 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
             markers_->addObject(zero);
             setCellIndex(index, r, c);
         }
+    }
     calculateSolvedCellsCount();
 
     forEachPair(mosSave->getMarks(), [this](int32_t row, int32_t col) {
@@ -136,29 +164,30 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
 
 template <class CellAt>
 void QVMosModelBoard::deriveLineHints(int32_t line, bool isRow, int32_t size, CellAt cellAt) {
-    std::vector<QVMosModelHintData*> found;
+    const int32_t first = static_cast<int32_t>(hints_->count());
     int32_t counter = 0;
     bool solved = getIsSolved();
+    int32_t v = size > 0 ? getCellSolution(cellAt(size - 1)) : -1;
     for (int32_t k = size - 1; k >= 0; --k) {
-        int32_t v = getCellSolution(cellAt(k));
-        if (v <= 0) continue;
-        ++counter;
-        int32_t previous = k > 0 ? getCellSolution(cellAt(k - 1)) : -1;
-        if (previous == v) continue;
-        int32_t outward = -static_cast<int32_t>(found.size() + 1);
-        int32_t row = isRow ? line : outward;
-        int32_t col = isRow ? outward : line;
-        int32_t index = static_cast<int32_t>(hints_->count() + found.size());
-        hintIndexByKey_->setObject(eng::Integer::create(index), QVGenModelUtils::mapKeyText(row, col));
-        found.push_back(QVMosModelHintData::create(counter, v, solved, row, col));
-        maxHintsLength_ = std::max(maxHintsLength_, counter);
-        counter = 0;
+        const int32_t previous = k > 0 ? getCellSolution(cellAt(k - 1)) : -1;
+        if (v > 0) {
+            ++counter;
+            if (previous != v) {
+                int32_t outward = -(static_cast<int32_t>(hints_->count()) - first + 1);
+                int32_t row = isRow ? line : outward;
+                int32_t col = isRow ? outward : line;
+                hints_->addObject(eng::makeRef<QVMosModelHintData>(counter, v, solved, row, col));
+                maxHintsLength_ = std::max(maxHintsLength_, counter);
+                counter = 0;
+            }
+        }
+        v = previous;
     }
-    int32_t count = static_cast<int32_t>(found.size());
-    (isRow ? rowHintCounts_ : colHintCounts_)->addObject(eng::Integer::create(count));
+    const int32_t count = static_cast<int32_t>(hints_->count()) - first;
+    (isRow ? rowHintFirst_ : colHintFirst_).push_back(first);
+    (isRow ? rowHintCounts_ : colHintCounts_).push_back(count);
     int32_t& maxCount = isRow ? maxRowsHints_ : maxColsHints_;
     maxCount = std::max(maxCount, count);
-    for (QVMosModelHintData* clue : found) hints_->addObject(clue);
 }
 
 void QVMosModelBoard::initHints(QVGenFormatSave* save) {
@@ -264,13 +293,15 @@ void QVMosModelBoard::update(QVGenFormatSave* save) {
     int32_t cols = getColsCount();
     eng::Array* gridRows = mosSave->getSolution() ? mosSave->getSolution()->getRows() : nullptr;
     if (gridRows) {
+        gridRows->reserve(gridRows->count() + static_cast<size_t>(rows));
         for (int32_t r = 0; r < rows; ++r) {
-            eng::Array* cells = eng::Array::createWithCapacity(static_cast<size_t>(cols));
+            std::vector<int32_t> cells(static_cast<size_t>(cols), -1);
             for (int32_t c = 0; c < cols; ++c) {
-                eng::Ref* value = getCellCurrentObject(getCellIndex(r, c));
-                cells->addObject(value ? value : eng::Integer::create(-1));
+                // Cells are numbered row by row (initCells).
+                eng::Ref* value = getCellCurrentObject(r * cols + c);
+                if (value) cells[static_cast<size_t>(c)] = cellNumber(value, -1);
             }
-            gridRows->addObject(QVGenFormatRow::create(cells));
+            gridRows->addObject(QVGenFormatRow::createWithValues(std::move(cells)));
         }
     }
     if (eng::Array* list = mosSave->getHints()) {
@@ -319,19 +350,24 @@ bool QVMosModelBoard::getInAlgoUpdate() const { return inAlgoUpdate_; }
 int32_t QVMosModelBoard::getHintsCount() const { return hints_ ? static_cast<int32_t>(hints_->count()) : 0; }
 
 int32_t QVMosModelBoard::getRowHintsCount(int32_t row) const {
-    auto* n = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(rowHintCounts_, row));
-    return n ? n->getValue() : 0;
+    return row >= 0 && static_cast<size_t>(row) < rowHintCounts_.size() ? rowHintCounts_[static_cast<size_t>(row)] : 0;
 }
 
 int32_t QVMosModelBoard::getColHintsCount(int32_t col) const {
-    auto* n = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(colHintCounts_, col));
-    return n ? n->getValue() : 0;
+    return col >= 0 && static_cast<size_t>(col) < colHintCounts_.size() ? colHintCounts_[static_cast<size_t>(col)] : 0;
 }
 
 int32_t QVMosModelBoard::hintIndex(int32_t row, int32_t col) {
-    auto* n = hintIndexByKey_ ? hintIndexByKey_->objectFor<eng::Integer>(QVGenModelUtils::mapKeyText(row, col))
-                              : nullptr;
-    return n ? n->getValue() : nullValue();
+    // A row clue has a board row and a negative column (-1 next to the
+    // grid), a column clue the other way round.
+    if (row >= 0 && col < 0 && col != INT32_MIN) {
+        const int32_t k = -col;
+        if (k <= getRowHintsCount(row)) return rowHintFirst_[static_cast<size_t>(row)] + k - 1;
+    } else if (col >= 0 && row < 0 && row != INT32_MIN) {
+        const int32_t k = -row;
+        if (k <= getColHintsCount(col)) return colHintFirst_[static_cast<size_t>(col)] + k - 1;
+    }
+    return nullValue();
 }
 
 QVMosModelHintData* QVMosModelBoard::hintData(int32_t index) const {
@@ -362,9 +398,11 @@ bool QVMosModelBoard::hintPositive(int32_t index) {
 void QVMosModelBoard::setHintPositive(bool positive, int32_t index, bool record) {
     QVMosModelHintData* clue = hintData(index);
     if (!clue || clue->getPositive() == positive) return;
-    eng::Integer* from = eng::Integer::create(clue->getPositive() ? 1 : 0);
-    eng::Integer* to = eng::Integer::create(positive ? 1 : 0);
-    if (record) addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_HINT, index, from, to, nullptr));
+    eng::Integer* from = flagObject(clue->getPositive());
+    eng::Integer* to = flagObject(positive);
+    static const eng::RefPtr<eng::String> hintType =
+        qvhistory::internDataType(HISTORY_DATA_TYPE_HINT, std::strlen(HISTORY_DATA_TYPE_HINT));
+    if (record) addHistoryNode(QVGenModelCellHistoryNode::create(hintType.get(), index, from, to, nullptr));
     clue->setPositive(positive);
     dispatchEvent(NOTIFY_HINT_CHANGED, index, from, to);
 }

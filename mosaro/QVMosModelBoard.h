@@ -13,9 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Array.h"
-#include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "generic/model/QVGenModelBoard.h"
 #include "generic/model/QVGenModelIntSet.h"
@@ -101,6 +101,10 @@ public:
     QVGenModelIntSet* getAutoCells() const { return autoCells_; }
     QVGenModelIntSet* getAlgoTouched() const { return algoTouched_; }
 
+    // The number of a cell value object; `fallback` for none or an object
+    // that is no integer.
+    static int32_t cellNumber(const eng::Ref* value, int32_t fallback);
+
 protected:
     void initCells(QVGenFormatData* data, QVGenFormatSave* save);
     void initHints(QVGenFormatSave* save);
@@ -117,6 +121,12 @@ protected:
     // line, scanned from the last cell to the first.
     template <class CellAt>
     void deriveLineHints(int32_t line, bool isRow, int32_t size, CellAt cellAt);
+    // The check-off of one line of the board (row or column `line`).
+    void updateLineHints(bool isRow, int32_t line, bool checkOff, bool markBlanks, bool record);
+    // The check-off algorithm on these clues of one line, in line order;
+    // `indexes`, when given, holds each clue's index in the hints array.
+    void runCheckOff(const std::vector<QVMosModelHintData*>& clues, const int32_t* indexes, bool checkOff,
+                     bool markBlanks, bool record);
 
     int32_t maxRowsHints_ = 0;
     int32_t maxColsHints_ = 0;
@@ -124,9 +134,13 @@ protected:
     bool inAlgoUpdate_ = false;
     eng::RefPtr<eng::Array> markers_;
     eng::RefPtr<eng::Array> hints_;
-    eng::RefPtr<eng::Dictionary> hintIndexByKey_;
-    eng::RefPtr<eng::Array> rowHintCounts_;
-    eng::RefPtr<eng::Array> colHintCounts_;
+    // Clues keyed by their position: the clues of row r are hints_[
+    // rowHintFirst_[r] ... + rowHintCounts_[r] - 1], from the grid outward,
+    // and likewise for columns.
+    std::vector<int32_t> rowHintFirst_;
+    std::vector<int32_t> rowHintCounts_;
+    std::vector<int32_t> colHintFirst_;
+    std::vector<int32_t> colHintCounts_;
     eng::RefPtr<QVGenModelIntSet> algoTouched_;
     eng::RefPtr<QVGenModelIntSet> autoCells_;
     int32_t reportedColour_ = 1;

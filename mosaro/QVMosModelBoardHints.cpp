@@ -10,14 +10,16 @@
 // writes is blank (0); blanks it placed earlier that are no longer implied go
 // back to empty.
 //
-// The line is kept as plain integers while the ranges are narrowed, with a
-// running count of blanks so that "does this window hold a blank" costs the
-// same for every window length; the public range-narrowing operations take
+// The work is done on plain integers: the line's values are read once into a
+// buffer, each clue's length, colour and range are copied into a small
+// record, and only at the end are the ranges stored back into the clue
+// objects and the cells whose value changed written through the board's
+// setter. The buffers live in a scratch area that successive calls reuse. A
+// running count of blanks makes "does this window hold a blank" cost the
+// same for every window length. The public range-narrowing operations take
 // the engine arrays and run the same code.
 
 #include <algorithm>
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -25,13 +27,31 @@
 
 namespace {
 
-// One line of cell values with the count of blanks before every position.
+// One clue while the line is worked on.
+struct Clue {
+    int length;
+    int colour;
+    int start;
+    int end;
+};
+
+// One line of cell values with the count of blanks before every position and
+// the positions of each value.
 class LineCells {
 public:
-    explicit LineCells(std::vector<int> values) : values_(std::move(values)) { recount(); }
+    // Takes the values in `values` (swapped in, so that both buffers are
+    // kept for the next line).
+    void reset(std::vector<int>& values) {
+        values_.swap(values);
+        size_ = static_cast<int>(values_.size());
+        blanksBefore_.resize(values_.size() + 1);
+        blanksBefore_[0] = 0;
+        for (int k = 0; k < size_; ++k) blanksBefore_[k + 1] = blanksBefore_[k] + (values_[k] == 0);
+        positionsReady_ = false;
+    }
 
-    int size() const { return static_cast<int>(values_.size()); }
-    bool inside(int k) const { return k >= 0 && k < size(); }
+    int size() const { return size_; }
+    bool inside(int k) const { return static_cast<unsigned>(k) < static_cast<unsigned>(size_); }
     // The value of a cell inside the line; outside, a value that is no colour
     // and no blank, so that tests on it fail.
     int at(int k) const { return inside(k) ? values_[k] : kOutside; }
@@ -40,7 +60,10 @@ public:
     // The window of `length` cells at `pos` reaches outside the line or
     // holds a blank.
     bool blockedAt(int pos, int length) const {
-        if (pos < 0 || length < 0 || pos > size() - length) return true;
+        // pos and length both within 0 ... size, in one compare each.
+        if (static_cast<unsigned>(pos) > static_cast<unsigned>(size_) ||
+            static_cast<unsigned>(length) > static_cast<unsigned>(size_ - pos))
+            return true;
         return blanksBefore_[pos + length] != blanksBefore_[pos];
     }
     // The window of `length` cells ending just before `pos`.
@@ -49,135 +72,163 @@ public:
     // The first cell at or after `pos` with this colour (size() when none),
     // and the last one before `pos` (-1 when none).
     int nextOfColour(int pos, int colour) const {
-        const std::vector<int>& at = positionsOf(colour);
-        auto it = std::lower_bound(at.begin(), at.end(), pos);
-        return it == at.end() ? size() : *it;
+        const int* from;
+        const int* to;
+        if (!positionsOf(colour, &from, &to)) return size_;
+        const int* it = std::lower_bound(from, to, pos);
+        return it == to ? size_ : *it;
     }
     int previousOfColour(int pos, int colour) const {
-        const std::vector<int>& at = positionsOf(colour);
-        auto it = std::lower_bound(at.begin(), at.end(), pos);
-        return it == at.begin() ? -1 : *(it - 1);
+        const int* from;
+        const int* to;
+        if (!positionsOf(colour, &from, &to)) return -1;
+        const int* it = std::lower_bound(from, to, pos);
+        return it == from ? -1 : *(it - 1);
     }
 
     const std::vector<int>& values() const { return values_; }
-    // Only used once the ranges are settled (the colour positions are not
-    // kept up to date).
+    // Only used once the ranges are settled (the blank counts and colour
+    // positions are not kept up to date).
     void set(int k, int value) { values_[k] = value; }
 
 private:
     static constexpr int kOutside = -2;
 
-    void recount() {
-        blanksBefore_.assign(values_.size() + 1, 0);
-        for (size_t k = 0; k < values_.size(); ++k) blanksBefore_[k + 1] = blanksBefore_[k] + (values_[k] == 0);
+    // The cells holding `value`, in line order, as [*from, *to); false when
+    // there are none. All values are sorted into place in one pass on the
+    // first use in a line.
+    bool positionsOf(int value, const int** from, const int** to) const {
+        if (!positionsReady_) sortPositions();
+        const int slot = value - lowest_;
+        if (slot < 0 || slot >= static_cast<int>(firstOf_.size()) - 1) return false;
+        *from = order_.data() + firstOf_[slot];
+        *to = order_.data() + firstOf_[slot + 1];
+        return *from != *to;
     }
-
-    // Cells of each colour in line order, made on first use.
-    const std::vector<int>& positionsOf(int colour) const {
-        for (const auto& entry : positions_) {
-            if (entry.first == colour) return entry.second;
+    void sortPositions() const {
+        lowest_ = 0;
+        int highest = -1;
+        for (int v : values_) {
+            lowest_ = std::min(lowest_, v);
+            highest = std::max(highest, v);
         }
-        std::vector<int> at;
-        for (int k = 0; k < size(); ++k) {
-            if (values_[k] == colour) at.push_back(k);
-        }
-        positions_.emplace_back(colour, std::move(at));
-        return positions_.back().second;
+        const int slots = highest - lowest_ + 1;
+        firstOf_.assign(static_cast<size_t>(std::max(slots, 0)) + 1, 0);
+        for (int v : values_) firstOf_[v - lowest_ + 1] += 1;
+        for (size_t s = 1; s < firstOf_.size(); ++s) firstOf_[s] += firstOf_[s - 1];
+        order_.resize(values_.size());
+        fill_.assign(firstOf_.begin(), firstOf_.end());
+        for (int k = 0; k < size_; ++k) order_[fill_[values_[k] - lowest_]++] = k;
+        positionsReady_ = true;
     }
 
     std::vector<int> values_;
+    int size_ = 0;
     std::vector<int> blanksBefore_;
-    mutable std::vector<std::pair<int, std::vector<int>>> positions_;
+    mutable bool positionsReady_ = false;
+    mutable int lowest_ = 0;
+    mutable std::vector<int> firstOf_;  // per value: where its cells begin in order_
+    mutable std::vector<int> order_;    // cell positions sorted by value, then position
+    mutable std::vector<int> fill_;
 };
 
-using Clues = std::vector<QVMosModelHintData*>;
+// The clues of one colour, in line order, and what became of the last run
+// of the four passes over them.
+struct Layer {
+    int colour = 0;
+    std::vector<int> members;  // places in the clue list
+    // The last run moved no bound and found room: run again on the same
+    // members with the same bounds it would do the same, so it is skipped.
+    bool settled = false;
+    size_t settledCount = 0;
+};
 
-int valueOf(const eng::Ref* object) {
-    if (!object) return -1;
-    if (typeid(*object) == typeid(eng::Integer)) return static_cast<const eng::Integer*>(object)->getValue();
-    const auto* number = dynamic_cast<const eng::Integer*>(object);
-    return number ? number->getValue() : -1;
-}
-
-// The value objects the write-back hands to the board: one shared object for
-// blank and one for empty (value objects never change), any other value new.
-eng::Ref* valueObject(int value) {
-    static eng::RefPtr<eng::Integer> blank = eng::adoptRef(new eng::Integer());
-    static eng::RefPtr<eng::Integer> empty = eng::adoptRef(new eng::Integer());
-    static const bool ready = (blank->init(0), empty->init(-1), true);
-    (void)ready;
-    if (value == 0) return blank;
-    if (value == -1) return empty;
-    return eng::Integer::create(value);
-}
-
-Clues cluesOf(const eng::Array* clues) {
-    Clues list;
-    if (!clues) return list;
-    list.reserve(clues->count());
-    for (eng::Ref* member : *clues) {
-        if (auto* clue = dynamic_cast<QVMosModelHintData*>(member)) list.push_back(clue);
-    }
-    return list;
-}
-
-LineCells cellsOf(const eng::Array* line) {
+// Buffers of one line's work, reused from call to call.
+struct Scratch {
+    std::vector<Clue> clues;
+    std::vector<char> complete;
     std::vector<int> values;
-    if (line) {
-        values.reserve(line->count());
-        for (eng::Ref* member : *line) values.push_back(valueOf(member));
+    LineCells line;
+    std::vector<int32_t> cellIndex;
+    std::vector<int> current;
+    std::vector<Layer> layers;
+    std::vector<Clue> settledAt;
+    std::vector<int> cover;
+    std::vector<char> isFree;
+    std::vector<int> notFreeBefore;
+    bool busy = false;
+};
+
+// The scratch area of this thread, or a fresh one when a call is already
+// using it (an observer of the write-back may run another line).
+class ScratchUse {
+public:
+    ScratchUse() : scratch_(shared().busy ? own_.emplace_back() : shared()) { scratch_.busy = true; }
+    ~ScratchUse() { scratch_.busy = false; }
+    ScratchUse(const ScratchUse&) = delete;
+    ScratchUse& operator=(const ScratchUse&) = delete;
+    Scratch& operator*() { return scratch_; }
+    Scratch* operator->() { return &scratch_; }
+
+private:
+    static Scratch& shared() {
+        thread_local Scratch scratch;
+        return scratch;
     }
-    return LineCells(std::move(values));
-}
+    std::vector<Scratch> own_;
+    Scratch& scratch_;
+};
 
 // Packs every clue against both ends of the line; two neighbouring runs of
 // one colour need a gap.
-bool packAll(const Clues& clues, const LineCells& line) {
+bool packAll(std::vector<Clue>& clues, int size) {
     bool changed = false;
     int pos = 0;
     int previous = -1;
-    for (QVMosModelHintData* clue : clues) {
-        if (clue->getColor() == previous) pos += 1;
-        if (pos > clue->getStart()) {
-            clue->setStart(pos);
+    for (Clue& clue : clues) {
+        if (clue.colour == previous) pos += 1;
+        if (pos > clue.start) {
+            clue.start = pos;
             changed = true;
         }
-        pos = clue->getStart() + clue->getLength();
-        previous = clue->getColor();
+        pos = clue.start + clue.length;
+        previous = clue.colour;
     }
-    pos = line.size();
+    pos = size;
     previous = -1;
     for (auto it = clues.rbegin(); it != clues.rend(); ++it) {
-        QVMosModelHintData* clue = *it;
-        if (clue->getColor() == previous) pos -= 1;
-        if (pos < clue->getEnd()) {
-            clue->setEnd(pos);
+        Clue& clue = *it;
+        if (clue.colour == previous) pos -= 1;
+        if (pos < clue.end) {
+            clue.end = pos;
             changed = true;
         }
-        pos = clue->getEnd() - clue->getLength();
-        previous = clue->getColor();
+        pos = clue.end - clue.length;
+        previous = clue.colour;
     }
     return changed;
 }
 
-// The four passes over the clues of one colour.
-bool packLayer(const Clues& layer, const LineCells& line) {
+// The four passes over the clues of one colour: `layer` holds their places
+// in `clues`, in line order.
+bool packLayer(std::vector<Clue>& clues, const std::vector<int>& layer, const LineCells& line) {
     if (layer.empty()) return false;
-    const int colour = layer.front()->getColor();
+    const int colour = clues[layer.front()].colour;
     const int size = line.size();
     bool changed = false;
 
     // 1. Leftmost starts.
     int pos = 0;
-    for (QVMosModelHintData* clue : layer) {
-        const int length = clue->getLength();
-        pos = std::max(pos, clue->getStart());
+    for (int i : layer) {
+        Clue& clue = clues[i];
+        const int length = clue.length;
+        pos = std::max(pos, clue.start);
         while (line.isColour(pos + length, colour) || line.blockedAt(pos, length)) {
-            if (pos > clue->getEnd() - length) return false;
+            if (pos > clue.end - length) return false;
             pos += 1;
         }
-        if (pos > clue->getStart()) {
-            clue->setStart(pos);
+        if (pos > clue.start) {
+            clue.start = pos;
             changed = true;
         }
         pos = pos + length + 1;
@@ -186,15 +237,15 @@ bool packLayer(const Clues& layer, const LineCells& line) {
     // 2. Rightmost ends.
     pos = size;
     for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-        QVMosModelHintData* clue = *it;
-        const int length = clue->getLength();
-        pos = std::min(pos, clue->getEnd());
+        Clue& clue = clues[*it];
+        const int length = clue.length;
+        pos = std::min(pos, clue.end);
         while (line.isColour(pos - length - 1, colour) || line.blockedEndingAt(pos, length)) {
-            if (pos < clue->getStart() + length) return false;
+            if (pos < clue.start + length) return false;
             pos -= 1;
         }
-        if (pos < clue->getEnd()) {
-            clue->setEnd(pos);
+        if (pos < clue.end) {
+            clue.end = pos;
             changed = true;
         }
         pos = pos - length - 1;
@@ -203,18 +254,19 @@ bool packLayer(const Clues& layer, const LineCells& line) {
     // 3. Ends from painted cells: a clue ends at most its length after the
     // first cell of its colour that it can still reach.
     pos = 0;
-    for (QVMosModelHintData* clue : layer) {
-        const int length = clue->getLength();
-        pos = std::max(pos, clue->getStart());
+    for (int i : layer) {
+        Clue& clue = clues[i];
+        const int length = clue.length;
+        pos = std::max(pos, clue.start);
         // Up to the first cell of the colour, but not past end - length.
-        if (pos < clue->getEnd() - length) pos = std::min(line.nextOfColour(pos, colour), clue->getEnd() - length);
-        pos = std::min(clue->getEnd(), pos + length);
+        if (pos < clue.end - length) pos = std::min(line.nextOfColour(pos, colour), clue.end - length);
+        pos = std::min(clue.end, pos + length);
         while (line.isColour(pos, colour) || line.blockedEndingAt(pos, length)) {
-            if (pos < clue->getStart() + length) return false;
+            if (pos < clue.start + length) return false;
             pos -= 1;
         }
-        if (pos < clue->getEnd()) {
-            clue->setEnd(pos);
+        if (pos < clue.end) {
+            clue.end = pos;
             changed = true;
         }
         pos += 1;
@@ -223,21 +275,19 @@ bool packLayer(const Clues& layer, const LineCells& line) {
     // 4. Starts from painted cells, from the right.
     pos = size;
     for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-        QVMosModelHintData* clue = *it;
-        const int length = clue->getLength();
-        pos = std::min(pos, clue->getEnd());
+        Clue& clue = clues[*it];
+        const int length = clue.length;
+        pos = std::min(pos, clue.end);
         // Back to just after the last cell of the colour, but not before
         // start + length.
-        if (pos > clue->getStart() + length) {
-            pos = std::max(line.previousOfColour(pos, colour) + 1, clue->getStart() + length);
-        }
-        pos = std::max(clue->getStart(), pos - length);
+        if (pos > clue.start + length) pos = std::max(line.previousOfColour(pos, colour) + 1, clue.start + length);
+        pos = std::max(clue.start, pos - length);
         while ((pos > 0 && line.isColour(pos - 1, colour)) || line.blockedAt(pos, length)) {
-            if (pos > clue->getEnd() - length) return false;
+            if (pos > clue.end - length) return false;
             pos += 1;
         }
-        if (pos > clue->getStart()) {
-            clue->setStart(pos);
+        if (pos > clue.start) {
+            clue.start = pos;
             changed = true;
         }
         pos -= 1;
@@ -246,49 +296,83 @@ bool packLayer(const Clues& layer, const LineCells& line) {
 }
 
 // The clue's range is exactly one run of its colour.
-bool isComplete(const QVMosModelHintData* clue, const LineCells& line) {
-    const int s = clue->getStart();
-    const int e = clue->getEnd();
-    const int length = clue->getLength();
-    const int colour = clue->getColor();
-    if (e - s != length) return false;
-    if (s != 0 && line.isColour(s - 1, colour)) return false;
-    if (e != line.size() && line.isColour(e, colour)) return false;
-    for (int k = s; k < s + length; ++k) {
-        if (!line.isColour(k, colour)) return false;
+bool isComplete(const Clue& clue, const LineCells& line) {
+    const int s = clue.start;
+    const int e = clue.end;
+    if (e - s != clue.length) return false;
+    if (s != 0 && line.isColour(s - 1, clue.colour)) return false;
+    if (e != line.size() && line.isColour(e, clue.colour)) return false;
+    for (int k = s; k < s + clue.length; ++k) {
+        if (!line.isColour(k, clue.colour)) return false;
     }
     return true;
 }
 
 // Narrows every range until nothing moves; sets complete[i] for the clues
 // that are certainly in place.
-void locate(const Clues& clues, const LineCells& line, std::vector<char>& complete) {
-    for (QVMosModelHintData* clue : clues) {
-        clue->setStart(0);
-        clue->setEnd(line.size());
+//
+// The passes of one colour read the line and the bounds of that colour's
+// clues and write only those bounds, so the colours do not depend on one
+// another within a round; a colour whose clues kept their bounds since a
+// run that changed nothing is not run again.
+void locate(Scratch& work) {
+    std::vector<Clue>& clues = work.clues;
+    const LineCells& line = work.line;
+    std::vector<char>& complete = work.complete;
+    for (Clue& clue : clues) {
+        clue.start = 0;
+        clue.end = line.size();
     }
-    packAll(clues, line);
+    packAll(clues, line.size());
 
-    std::vector<int> colours;
-    std::vector<Clues> groups;
+    // Layers in the order of their colour's first clue.
+    std::vector<Layer>& layers = work.layers;
+    size_t layerCount = 0;
+    for (size_t i = 0; i < clues.size(); ++i) {
+        const int colour = clues[i].colour;
+        size_t g = 0;
+        while (g < layerCount && layers[g].colour != colour) ++g;
+        if (g == layerCount) {
+            if (layers.size() == layerCount) layers.emplace_back();
+            Layer& layer = layers[layerCount++];
+            layer.colour = colour;
+            layer.members.clear();
+            layer.settled = false;
+        }
+        layers[g].members.push_back(static_cast<int>(i));
+    }
+    std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
+    settledAt.resize(clues.size());
+
     bool changed;
     do {
         changed = false;
-        colours.clear();
-        for (Clues& group : groups) group.clear();
-        for (size_t i = 0; i < clues.size(); ++i) {
-            if (complete[i]) continue;
-            const int colour = clues[i]->getColor();
-            size_t g = 0;
-            while (g < colours.size() && colours[g] != colour) ++g;
-            if (g == colours.size()) {
-                colours.push_back(colour);
-                if (groups.size() < colours.size()) groups.emplace_back();
+        for (size_t g = 0; g < layerCount; ++g) {
+            Layer& layer = layers[g];
+            std::vector<int>& members = layer.members;
+            members.erase(std::remove_if(members.begin(), members.end(), [&](int i) { return complete[i] != 0; }),
+                          members.end());
+            if (members.empty()) continue;
+            bool same = layer.settled && layer.settledCount == members.size();
+            for (size_t m = 0; same && m < members.size(); ++m) {
+                const Clue& now = clues[members[m]];
+                const Clue& then = settledAt[members[m]];
+                same = now.start == then.start && now.end == then.end;
             }
-            groups[g].push_back(clues[i]);
+            if (same) continue;
+            for (int i : members) settledAt[i] = clues[i];
+            const bool moved = packLayer(clues, members, line);
+            changed |= moved;
+            bool kept = !moved;
+            for (size_t m = 0; kept && m < members.size(); ++m) {
+                const Clue& now = clues[members[m]];
+                const Clue& then = settledAt[members[m]];
+                kept = now.start == then.start && now.end == then.end;
+            }
+            layer.settled = kept;
+            layer.settledCount = members.size();
         }
-        for (size_t g = 0; g < colours.size(); ++g) changed |= packLayer(groups[g], line);
-        changed |= packAll(clues, line);
+        changed |= packAll(clues, line.size());
         for (size_t i = 0; i < clues.size(); ++i) {
             if (!complete[i] && isComplete(clues[i], line)) {
                 complete[i] = 1;
@@ -298,24 +382,30 @@ void locate(const Clues& clues, const LineCells& line, std::vector<char>& comple
     } while (changed);
 }
 
-// Blanks implied by the ranges and the complete clues, written into line.
-void markBlanks(const Clues& clues, const std::vector<char>& complete, LineCells& line) {
+// Blanks implied by the ranges and the complete clues, written into the line.
+void markBlanks(Scratch& work) {
+    const std::vector<Clue>& clues = work.clues;
+    const std::vector<char>& complete = work.complete;
+    LineCells& line = work.line;
     const int size = line.size();
     const int count = static_cast<int>(clues.size());
 
     // free[k]: empty or blank, and in no clue's range (coverage counted with
     // a difference array, so long ranges cost no more than short ones).
-    std::vector<int> cover(size + 1, 0);
-    for (QVMosModelHintData* clue : clues) {
-        const int s = std::max(0, clue->getStart());
-        const int e = std::min(size, clue->getEnd());
+    std::vector<int>& cover = work.cover;
+    cover.assign(static_cast<size_t>(size) + 1, 0);
+    for (const Clue& clue : clues) {
+        const int s = std::max(0, clue.start);
+        const int e = std::min(size, clue.end);
         if (s < e) {
             cover[s] += 1;
             cover[e] -= 1;
         }
     }
-    std::vector<char> isFree(size, 0);
-    std::vector<int> notFreeBefore(size + 1, 0);  // cells that are not free before k
+    std::vector<char>& isFree = work.isFree;
+    std::vector<int>& notFreeBefore = work.notFreeBefore;  // cells that are not free before k
+    isFree.assign(static_cast<size_t>(size), 0);
+    notFreeBefore.assign(static_cast<size_t>(size) + 1, 0);
     int covered = 0;
     for (int k = 0; k < size; ++k) {
         covered += cover[k];
@@ -334,9 +424,9 @@ void markBlanks(const Clues& clues, const std::vector<char>& complete, LineCells
     // Around complete clues.
     for (int j = 0; j < count; ++j) {
         if (!complete[j]) continue;
-        const int start = clues[j]->getStart();
-        const int end = clues[j]->getEnd();
-        const int prevEnd = j == 0 ? 0 : clues[j - 1]->getEnd();
+        const int start = clues[j].start;
+        const int end = clues[j].end;
+        const int prevEnd = j == 0 ? 0 : clues[j - 1].end;
         if (start > 0 && isFree[start - 1] && line.at(start - 1) == -1) line.set(start - 1, 0);
         if (end < size - 1 && line.inside(end) && isFree[end] && line.at(end) == -1) line.set(end, 0);
         if ((j == 0 || complete[j - 1]) && allFree(prevEnd, start)) {
@@ -362,23 +452,21 @@ void markBlanks(const Clues& clues, const std::vector<char>& complete, LineCells
         int q = 1;
         while (p + q < size && line.at(p + q) == v) ++q;
 
-        while (first < count && clues[first]->getEnd() < p) ++first;
+        while (first < count && clues[first].end < p) ++first;
         bool left = true;
         bool right = true;
         bool found = false;
         for (int i = first; i < count && (left || right); ++i) {
-            const QVMosModelHintData* clue = clues[i];
-            const int start = clue->getStart();
-            const int end = clue->getEnd();
-            if (start > p + q) break;  // this and every later range lie past the run
-            if (clue->getColor() == v) {
-                if (start <= p && p + q <= end) {
-                    if (clue->getLength() > q) left = right = false;
-                    if (clue->getLength() == q) found = true;
+            const Clue& clue = clues[i];
+            if (clue.start > p + q) break;  // this and every later range lie past the run
+            if (clue.colour == v) {
+                if (clue.start <= p && p + q <= clue.end) {
+                    if (clue.length > q) left = right = false;
+                    if (clue.length == q) found = true;
                 }
             } else {
-                if (!(p - 1 < start || p - 1 >= end)) left = false;
-                if (!(p + q < start || p + q >= end)) right = false;
+                if (!(p - 1 < clue.start || p - 1 >= clue.end)) left = false;
+                if (!(p + q < clue.start || p + q >= clue.end)) right = false;
             }
         }
         if (found) {
@@ -389,133 +477,178 @@ void markBlanks(const Clues& clues, const std::vector<char>& complete, LineCells
     }
 }
 
-}  // namespace
-
-namespace {
-
-// Where the clues of one line begin in the hints array, found by halving:
-// row clues come first, by row, then column clues, by column, each line's
-// clues from the grid outward. -1 when the array holds no clue of the line.
-int32_t firstClueOfLine(const eng::Array* hints, bool isRow, int32_t line) {
-    if (!hints) return -1;
-    auto key = [](const QVMosModelHintData* clue) {
-        return clue->getRow() >= 0 ? std::make_pair(0, clue->getRow()) : std::make_pair(1, clue->getCol());
-    };
-    const std::pair<int, int32_t> wanted(isRow ? 0 : 1, line);
-    size_t lo = 0;
-    size_t hi = hints->count();
-    while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        const auto* clue = static_cast<const QVMosModelHintData*>(hints->objectAtIndex(mid));
-        if (key(clue) < wanted) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    if (lo >= hints->count()) return -1;
-    return key(static_cast<const QVMosModelHintData*>(hints->objectAtIndex(lo))) == wanted ? static_cast<int32_t>(lo)
-                                                                                           : -1;
+// The working records of these clue objects.
+void readClues(const std::vector<QVMosModelHintData*>& objects, std::vector<Clue>& clues) {
+    clues.clear();
+    clues.reserve(objects.size());
+    for (const QVMosModelHintData* clue : objects)
+        clues.push_back({clue->getLength(), clue->getColor(), clue->getStart(), clue->getEnd()});
 }
 
-// The index of the clue at (row, col): the same as hintIndex(row, col), found
-// from the order of the hints array without building a text key; a clue
-// that is not where that order puts it is looked up by its key.
-int32_t lineClueIndex(QVMosModelBoard* board, int32_t first, int32_t row, int32_t col) {
-    const int32_t k = row >= 0 ? -col : -row;
-    if (first >= 0 && k >= 1) {
-        const int32_t index = first + k - 1;
-        const QVMosModelHintData* clue = board->hintData(index);
-        if (clue && clue->getRow() == row && clue->getCol() == col) return index;
+void storeRanges(const std::vector<Clue>& clues, const std::vector<QVMosModelHintData*>& objects) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->setStart(clues[i].start);
+        objects[i]->setEnd(clues[i].end);
     }
-    return board->hintIndex(row, col);
+}
+
+std::vector<QVMosModelHintData*> cluesOf(const eng::Array* clues) {
+    std::vector<QVMosModelHintData*> list;
+    if (!clues) return list;
+    list.reserve(clues->count());
+    for (eng::Ref* member : *clues) {
+        if (auto* clue = dynamic_cast<QVMosModelHintData*>(member)) list.push_back(clue);
+    }
+    return list;
+}
+
+void readLine(const eng::Array* line, Scratch& work) {
+    work.values.clear();
+    if (line) {
+        for (eng::Ref* member : *line) work.values.push_back(QVMosModelBoard::cellNumber(member, -1));
+    }
+    work.line.reset(work.values);
+}
+
+// The value objects the write-back hands to the board: the shared objects of
+// blank and empty (value objects never change). Those are the only values
+// the write-back ever changes a cell to.
+eng::Ref* valueObject(int value) {
+    eng::Integer* shared = eng::Integer::shared(value);
+    return shared ? shared : eng::Integer::create(value);
 }
 
 }  // namespace
 
 void QVMosModelBoard::updateRowHintsAndBlanks(int32_t row, bool checkOff, bool markBlanks, bool record) {
     if (row < 0 || row >= getRowsCount()) return;
-    const int32_t count = getRowHintsCount(row);
-    const int32_t first = firstClueOfLine(hints_, true, row);
-    eng::RefPtr<eng::Array> clues = eng::Array::createWithCapacity(static_cast<size_t>(std::max(count, 0)));
-    for (int32_t k = count; k >= 1; --k) {
-        if (QVMosModelHintData* clue = hintData(lineClueIndex(this, first, row, -k))) clues->addObject(clue);
-    }
-    updateHints(clues, checkOff, markBlanks, record);
+    updateLineHints(true, row, checkOff, markBlanks, record);
 }
 
 void QVMosModelBoard::updateColHintsAndBlanks(int32_t col, bool checkOff, bool markBlanks, bool record) {
     if (col < 0 || col >= getColsCount()) return;
-    const int32_t count = getColHintsCount(col);
-    const int32_t first = firstClueOfLine(hints_, false, col);
-    eng::RefPtr<eng::Array> clues = eng::Array::createWithCapacity(static_cast<size_t>(std::max(count, 0)));
-    for (int32_t k = count; k >= 1; --k) {
-        if (QVMosModelHintData* clue = hintData(lineClueIndex(this, first, -k, col))) clues->addObject(clue);
+    updateLineHints(false, col, checkOff, markBlanks, record);
+}
+
+void QVMosModelBoard::updateLineHints(bool isRow, int32_t line, bool checkOff, bool markBlanks, bool record) {
+    const std::vector<int32_t>& firsts = isRow ? rowHintFirst_ : colHintFirst_;
+    const std::vector<int32_t>& counts = isRow ? rowHintCounts_ : colHintCounts_;
+    if (line < 0 || static_cast<size_t>(line) >= counts.size()) return;
+    // The line's clues lie together in the hints array from the grid
+    // outward; the line order is the other way round.
+    const int32_t count = counts[static_cast<size_t>(line)];
+    const int32_t first = firsts[static_cast<size_t>(line)];
+    std::vector<QVMosModelHintData*> clues;
+    std::vector<int32_t> indexes;
+    clues.reserve(static_cast<size_t>(count));
+    indexes.reserve(static_cast<size_t>(count));
+    for (int32_t index = first + count - 1; index >= first; --index) {
+        clues.push_back(static_cast<QVMosModelHintData*>(hints_->objectAtIndex(static_cast<size_t>(index))));
+        indexes.push_back(index);
     }
-    updateHints(clues, checkOff, markBlanks, record);
+    runCheckOff(clues, indexes.data(), checkOff, markBlanks, record);
 }
 
-bool QVMosModelBoard::updateAllHintsLocation(eng::Array* clues, eng::Array* line) {
-    return packAll(cluesOf(clues), cellsOf(line));
+bool QVMosModelBoard::updateAllHintsLocation(eng::Array* clueArray, eng::Array* lineArray) {
+    ScratchUse work;
+    const std::vector<QVMosModelHintData*> objects = cluesOf(clueArray);
+    readClues(objects, work->clues);
+    const int size = lineArray ? static_cast<int>(lineArray->count()) : 0;
+    const bool changed = packAll(work->clues, size);
+    storeRanges(work->clues, objects);
+    return changed;
 }
 
-bool QVMosModelBoard::updateLayerHintsLocation(eng::Array* clues, eng::Array* line) {
-    return packLayer(cluesOf(clues), cellsOf(line));
+bool QVMosModelBoard::updateLayerHintsLocation(eng::Array* clueArray, eng::Array* lineArray) {
+    ScratchUse work;
+    const std::vector<QVMosModelHintData*> objects = cluesOf(clueArray);
+    readClues(objects, work->clues);
+    readLine(lineArray, *work);
+    std::vector<int> layer(objects.size());
+    for (size_t i = 0; i < layer.size(); ++i) layer[i] = static_cast<int>(i);
+    const bool changed = packLayer(work->clues, layer, work->line);
+    storeRanges(work->clues, objects);
+    return changed;
 }
 
 void QVMosModelBoard::updateHints(eng::Array* clueArray, bool checkOff, bool markBlanks, bool record) {
-    const Clues clues = cluesOf(clueArray);
+    runCheckOff(cluesOf(clueArray), nullptr, checkOff, markBlanks, record);
+}
+
+void QVMosModelBoard::runCheckOff(const std::vector<QVMosModelHintData*>& clues, const int32_t* indexes, bool checkOff,
+                                  bool markBlanks, bool record) {
     if (clues.empty()) return;
 
     const bool isRow = clues.front()->getRow() >= 0;
     const int32_t fixed = isRow ? clues.front()->getRow() : clues.front()->getCol();
-    const int32_t size = isRow ? getColsCount() : getRowsCount();
+    const int32_t rows = getRowsCount();
+    const int32_t cols = getColsCount();
+    const int32_t size = isRow ? cols : rows;
     if (size <= 0) return;
-    std::vector<char> complete(clues.size(), 0);
+    // A line the board does not have reads as empty cells and writes nothing.
+    const bool onBoard = fixed >= 0 && fixed < (isRow ? rows : cols);
+
+    ScratchUse work;
+    work->complete.assign(clues.size(), 0);
+    readClues(clues, work->clues);
     inAlgoUpdate_ = true;
 
     // The line as the player fixed it: blanks that an earlier run placed
     // count as empty and must be implied again, those of the present chain
     // of runs count as fixed. Only blanks: undo and redo leave autoCells as
     // it is, so a cell of it may hold a colour the player's undone change
-    // brought back, and that colour is the player's.
-    std::vector<int32_t> cellIndex(static_cast<size_t>(size));
-    std::vector<eng::Ref*> objects(static_cast<size_t>(size), nullptr);
-    std::vector<int> values(static_cast<size_t>(size));
+    // brought back, and that colour is the player's. Cells are numbered row
+    // by row (initCells).
+    std::vector<int32_t>& cellIndex = work->cellIndex;
+    std::vector<int>& current = work->current;
+    std::vector<int>& values = work->values;
+    cellIndex.resize(static_cast<size_t>(size));
+    current.resize(static_cast<size_t>(size));
+    values.resize(static_cast<size_t>(size));
     const bool anyAuto = autoCells_ && !autoCells_->empty();
+    const bool anyTouched = algoTouched_ && !algoTouched_->empty();
     for (int32_t k = 0; k < size; ++k) {
-        const int32_t index = isRow ? getCellIndex(fixed, k) : getCellIndex(k, fixed);
+        const int32_t index = !onBoard ? kNullIndex : isRow ? fixed * cols + k : k * cols + fixed;
         cellIndex[k] = index;
-        objects[k] = getCellCurrentObject(index);
-        values[k] = valueOf(objects[k]);
-        if (values[k] == 0 && anyAuto && autoCells_->containsValue(index) &&
-            !(algoTouched_ && algoTouched_->containsValue(index))) {
+        const int value = isCellIndex(index) ? cellNumber(current_->objectAtIndex(static_cast<size_t>(index)), -1) : -1;
+        current[k] = value;
+        values[k] = value;
+        if (value == 0 && anyAuto && autoCells_->containsValue(index) &&
+            !(anyTouched && algoTouched_->containsValue(index))) {
             values[k] = -1;
-            objects[k] = nullptr;
         }
     }
-    LineCells line(std::move(values));
+    work->line.reset(values);
 
-    locate(clues, line, complete);
+    locate(*work);
+    storeRanges(work->clues, clues);
 
     if (checkOff) {
-        const int32_t first = firstClueOfLine(hints_, isRow, fixed);
         for (size_t i = 0; i < clues.size(); ++i) {
-            setHintPositive(complete[i] != 0, lineClueIndex(this, first, clues[i]->getRow(), clues[i]->getCol()), record);
+            const bool complete = work->complete[i] != 0;
+            // A clue of the board's own list whose flag already agrees has
+            // nothing to record or post.
+            if (indexes && clues[i]->getPositive() == complete) continue;
+            setHintPositive(complete, indexes ? indexes[i] : hintIndex(clues[i]->getRow(), clues[i]->getCol()),
+                            record);
         }
     }
 
-    if (markBlanks) {
-        const std::vector<int> before = line.values();
-        ::markBlanks(clues, complete, line);
+    if (markBlanks && onBoard) {
+        ::markBlanks(*work);
+        const std::vector<int>& after = work->line.values();
         for (int32_t k = 0; k < size; ++k) {
-            const int value = line.at(k);
-            // A cell whose working value is still its own current object is
-            // handed back as that object (nothing changes); the others get a
-            // new value object.
-            eng::Ref* object = objects[k];
-            if (!object || value != before[k]) object = valueObject(value);
-            setCellCurrentObject(cellIndex[k], object, record, nullptr);
+            const int32_t index = cellIndex[k];
+            const int value = after[k];
+            if (value != current[k]) {
+                setCellCurrentObject(index, valueObject(value), record, nullptr);
+                continue;
+            }
+            // The cell keeps its value: the setter would record and post
+            // nothing, and only note that this run wrote the cell.
+            if (!isCellIndex(index)) continue;
+            algoTouched_->addValue(index);
+            if (value < 0) autoCells_->removeValue(index);
         }
     }
 

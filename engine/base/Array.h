@@ -26,6 +26,8 @@ public:
     ~Array() override;
 
     size_t count() const { return items_.size(); }
+    // Makes room for `capacity` members without reallocating.
+    void reserve(size_t capacity) { items_.reserve(capacity); }
     bool empty() const { return items_.empty(); }
     // Null for an index out of range.
     Ref* objectAtIndex(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }

@@ -1,13 +1,17 @@
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <pugixml.hpp>
 
 #include "engine/platform/Log.h"
@@ -59,6 +63,66 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// When this process (or the library, loaded into a host) started: a temp
+// file last written before it belongs to a write that was cut off.
+const struct timespec kStartTime = [] {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}();
+
+constexpr const char kTempMarker[] = ".tmp-";
+constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of the mkostemp template
+
+// True for a name writeFileAtomically gives its temp files: "." + the target's
+// name + ".tmp-" + six letters or digits.
+bool isOurTempName(const char* name) {
+    const size_t len = std::strlen(name);
+    const size_t marker = sizeof kTempMarker - 1;
+    if (name[0] != '.' || len < 1 + 1 + marker + kTempSuffixLength) return false;
+    const char* suffix = name + len - kTempSuffixLength;
+    if (std::memcmp(suffix - marker, kTempMarker, marker) != 0) return false;
+    for (size_t i = 0; i < kTempSuffixLength; ++i) {
+        const char c = suffix[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+bool olderThanStart(const struct stat& st) {
+    if (st.st_mtim.tv_sec != kStartTime.tv_sec) return st.st_mtim.tv_sec < kStartTime.tv_sec;
+    return st.st_mtim.tv_nsec < kStartTime.tv_nsec;
+}
+
+}  // namespace
+
+void FileUtils::removeStaleTempFiles(const std::string& dir) {
+    static std::mutex* mutex = new std::mutex();
+    static std::set<std::string>* cleaned = new std::set<std::string>();
+    {
+        std::lock_guard<std::mutex> lock(*mutex);
+        if (!cleaned->insert(dir).second) return;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    DIR* d = ::fdopendir(dfd);
+    if (!d) {
+        ::close(dfd);
+        return;
+    }
+    while (struct dirent* entry = ::readdir(d)) {
+        if (!isOurTempName(entry->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || !olderThanStart(st)) continue;
+        if (::unlinkat(dfd, entry->d_name, 0) == 0)
+            logMessage(LogPriority::Info, kTag, "removed stale temp file %s/%s", dir.c_str(), entry->d_name);
+    }
+    ::closedir(d);  // closes dfd too
+}
+
+namespace {
+
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
@@ -71,40 +135,69 @@ bool FileUtils::exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileUtils::isPresent(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
 bool FileUtils::isDirectory(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileReadResult FileUtils::readFile(const std::string& path, size_t maxBytes) {
-    FileReadResult result;
+int FileUtils::openRegularFile(const std::string& path, std::string* error, long long* size) {
     if (path.empty()) {
-        result.error = "empty path";
-        return result;
+        *error = "empty path";
+        return -1;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = errnoText("open failed");
-        return result;
-    }
+    // The kind of file first: opening a FIFO for reading waits for a writer,
+    // and opening a device can have effects of its own.
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        result.error = errnoText("stat failed");
-        ::close(fd);
-        return result;
+    if (::stat(path.c_str(), &st) != 0) {
+        *error = errnoText("open failed");
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.error = "not a regular file";
-        ::close(fd);
-        return result;
+        *error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+        return -1;
     }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        result.error = "file too large (" + std::to_string(st.st_size) + " bytes)";
+    // The path may be replaced between the check and the open; a
+    // non-blocking open returns at once whatever it finds, and the check is
+    // repeated on what was opened.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        *error = errnoText("open failed");
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = S_ISREG(st.st_mode) ? errnoText("stat failed") : std::string("not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; blocking mode back on keeps
+    // the descriptor ordinary for its user.
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        *error = errnoText("fcntl failed");
+        ::close(fd);
+        return -1;
+    }
+    if (size) *size = static_cast<long long>(st.st_size);
+    return fd;
+}
+
+FileReadResult FileUtils::readFile(const std::string& path, size_t maxBytes) {
+    FileReadResult result;
+    long long fileSize = 0;
+    int fd = openRegularFile(path, &result.error, &fileSize);
+    if (fd < 0) return result;
+    if (static_cast<unsigned long long>(fileSize) > maxBytes) {
+        result.error = "file too large (" + std::to_string(fileSize) + " bytes)";
         ::close(fd);
         return result;
     }
     std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
+    data.reserve(static_cast<size_t>(fileSize));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -204,6 +297,7 @@ FileWriteResult FileUtils::writeFileAtomically(const std::string& path, const st
     std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + base +
                        ".tmp-XXXXXX";
 
+    removeStaleTempFiles(dir);
     int fd = ::mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0) {
         result.error = errnoText(("cannot create a temporary file in " + dir).c_str());

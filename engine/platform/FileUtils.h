@@ -37,12 +37,25 @@ public:
 
     // True for an existing regular file (or a link to one).
     static bool exists(const std::string& path);
+    // True when anything at all is at `path` (a regular file, a directory, a
+    // FIFO, a device...). Readers use it to tell a missing file, which is no
+    // news, from something they refuse to read, which they log.
+    static bool isPresent(const std::string& path);
     // True for an existing directory (or a link to one).
     static bool isDirectory(const std::string& path);
 
-    // The whole file. Fails for a missing or unreadable file, a directory and
-    // a file larger than `maxBytes`.
+    // The whole file. Fails for a missing or unreadable file, anything that
+    // is not a regular file (directory, FIFO, device, socket) and a file
+    // larger than `maxBytes`.
     static FileReadResult readFile(const std::string& path, size_t maxBytes = kDefaultReadLimit);
+
+    // A read-only descriptor of the regular file at `path` (a link to one is
+    // followed), or -1 with the reason in *error. The kind of file is checked
+    // before it is opened and again on the open descriptor, and the open
+    // itself does not wait, so no reader ever blocks on a FIFO or a device.
+    // *size gets the file's size at the time of the check. The caller closes
+    // the descriptor.
+    static int openRegularFile(const std::string& path, std::string* error, long long* size = nullptr);
 
     // The directory the core writes to, always ending with "/". The host sets
     // it at start; until then it is the system's temporary directory.
@@ -79,6 +92,15 @@ public:
     // failure the old file stays untouched and the temporary file is removed.
     // The directory must exist.
     static FileWriteResult writeFileAtomically(const std::string& path, const std::string& bytes);
+
+    // Removes, once per directory and process, the temp files that writes
+    // cut off by a kill left in `dir`: regular files named as
+    // writeFileAtomically names them ("." + name + ".tmp-" + six letters or
+    // digits) and last written before this process started, so a write that
+    // another live process has under way is never touched. Every atomic write
+    // does this for its directory first; a reader that is about to use a
+    // directory may call it too.
+    static void removeStaleTempFiles(const std::string& dir);
 
     // Saves `doc` the way every XML file of the core is written: one tab per
     // level, the library's default declaration, then the atomic write.

@@ -40,7 +40,19 @@ size_t NotificationCenter::removeAllObservers(Ref* target) {
     return before - observers_.size();
 }
 
-void NotificationCenter::postNotification(const std::string& name, Ref* payload) {
+void NotificationCenter::postNotification(const std::string& name, Ref* payload) { post(name, payload); }
+
+void NotificationCenter::postNotification(const char* name, Ref* payload) {
+    if (name) post(name, payload);
+}
+
+bool NotificationCenter::hasObservers(const char* name) const {
+    return name && std::any_of(observers_.begin(), observers_.end(),
+                               [&](const std::shared_ptr<Observer>& o) { return o->name == name; });
+}
+
+template <class Name>
+void NotificationCenter::post(const Name& name, Ref* payload) {
     // The observers registered now; later additions are not called by this
     // post, and the snapshot keeps each handler alive while it runs even when
     // it removes itself.

@@ -44,6 +44,11 @@ public:
     // Removes every registration of `target`; returns how many there were.
     size_t removeAllObservers(Ref* target);
     void postNotification(const std::string& name, Ref* payload = nullptr);
+    // The same without making a std::string of the name.
+    void postNotification(const char* name, Ref* payload = nullptr);
+    // Some observer is registered under `name`: a sender may skip building a
+    // payload that nobody would receive.
+    bool hasObservers(const char* name) const;
 
     bool hasObserver(Ref* target, const std::string& name) const;
     size_t observerCount() const { return observers_.size(); }
@@ -51,6 +56,9 @@ public:
     void clear();
 
 private:
+    template <class Name>
+    void post(const Name& name, Ref* payload);
+
     struct Observer {
         Ref* target;
         Handler handler;

@@ -34,7 +34,7 @@ void UserDefault::ensureLoaded() {
     if (path == loadedFrom_) return;
     values_.clear();
     loadedFrom_ = path;
-    if (!FileUtils::exists(path)) return;
+    if (!FileUtils::isPresent(path)) return;  // a special file is refused (and logged) below
     FileReadResult file = FileUtils::readFile(path);
     if (!file) {
         logMessage(LogPriority::Warning, kTag, "stored settings %s unreadable (%s); starting empty", path.c_str(),

@@ -6,12 +6,14 @@ DrawNode* DrawNode::create() { return createWith<DrawNode>(); }
 
 void DrawNode::addLines(const std::vector<Point>& points, const Color4F& color, float width) {
     if (points.size() < 2) return;
+    noteSceneChange();
     items_.push_back(Item{false, points, color, width, Color4F()});
 }
 
 void DrawNode::addPolygon(const std::vector<Point>& points, const Color4F& fill, float outlineWidth,
                           const Color4F& outline) {
     if (points.size() < 3) return;
+    noteSceneChange();
     items_.push_back(Item{true, points, fill, outlineWidth, outline});
 }
 

@@ -18,12 +18,18 @@ public:
     // A convex polygon, filled, with an outline when outlineWidth > 0.
     void addPolygon(const std::vector<Point>& points, const Color4F& fill, float outlineWidth = 0,
                     const Color4F& outline = Color4F());
-    void clear() { items_.clear(); }
+    void clear() {
+        if (!items_.empty()) noteSceneChange();
+        items_.clear();
+    }
     size_t itemCount() const { return items_.size(); }
 
     // Used for every item (source alpha / one minus source alpha by default).
     const BlendFunc& getBlendFunc() const { return blend_; }
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blend_ = blend;
+        noteSceneChange();
+    }
 
     void draw(Renderer* r, const AffineTransform& nodeToWorld) override;
 

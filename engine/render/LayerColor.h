@@ -24,7 +24,10 @@ public:
     void changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
 
     const BlendFunc& getBlendFunc() const { return blend_; }
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blend_ = blend;
+        noteSceneChange();
+    }
 
     void draw(Renderer* r, const AffineTransform& nodeToWorld) override;
 

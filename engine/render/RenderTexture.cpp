@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 
@@ -80,6 +81,7 @@ void RenderTexture::end() {
     if (!renderer_) return;
     renderer_->popTarget();
     renderer_ = nullptr;
+    Node::noteSceneChange();  // what shows the texture now shows other pixels
 }
 
 RefPtr<Image> RenderTexture::newImage() {

@@ -46,6 +46,9 @@ struct RenderStats {
     unsigned drawCalls = 0;
     size_t bytesUploaded = 0;
     size_t quads = 0;
+    // Bytes of the index lists that batches with hidden quads draw through
+    // (apart from bytesUploaded, which counts vertex data and shared buffers).
+    size_t indexBytesUploaded = 0;
 };
 
 // How the design resolution is fitted into the frame.
@@ -141,6 +144,8 @@ public:
     // Makes the program current with MVP = toWorld then the projection;
     // returns its position/colour/texcoord attribute locations as 0/1/2.
     void useProgram(ShaderKind kind, const AffineTransform& toWorld);
+    // World -> normalised device coordinates of the present target.
+    const AffineTransform& projection() const { return target_.projection; }
     void applyBlend(const BlendFunc& blend);
     void bindTexture(Texture2D* texture);
     void bindArrayBuffer(GLuint buffer);
@@ -152,6 +157,7 @@ public:
         stats_.quads += quads;
     }
     void countUpload(size_t bytes) { stats_.bytesUploaded += bytes; }
+    void countIndexUpload(size_t bytes) { stats_.indexBytesUploaded += bytes; }
     // True when batches may draw more than kMaxQuadsPerCall quads in one call
     // (the context has 32-bit indices and they are allowed).
     bool hasElementIndexUint() const { return elementIndexUint_ && allowIndexUint_; }

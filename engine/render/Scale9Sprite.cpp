@@ -38,6 +38,7 @@ void Scale9Sprite::setCapInsets(const Rect& middle) {
     top_ = m.getMinY();
     right_ = rect_.size.width - m.getMaxX();
     bottom_ = rect_.size.height - m.getMaxY();
+    noteSceneChange();
 }
 
 void Scale9Sprite::draw(Renderer* r, const AffineTransform& nodeToWorld) {

@@ -22,10 +22,22 @@ public:
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getTextureRect() const { return rect_; }
     // Insets in texels.
-    void setInsetLeft(float v) { left_ = v; }
-    void setInsetRight(float v) { right_ = v; }
-    void setInsetTop(float v) { top_ = v; }
-    void setInsetBottom(float v) { bottom_ = v; }
+    void setInsetLeft(float v) {
+        left_ = v;
+        noteSceneChange();
+    }
+    void setInsetRight(float v) {
+        right_ = v;
+        noteSceneChange();
+    }
+    void setInsetTop(float v) {
+        top_ = v;
+        noteSceneChange();
+    }
+    void setInsetBottom(float v) {
+        bottom_ = v;
+        noteSceneChange();
+    }
     float getInsetLeft() const { return left_; }
     float getInsetRight() const { return right_; }
     float getInsetTop() const { return top_; }
@@ -35,7 +47,10 @@ public:
     void setPreferredSize(const Size& size) { setContentSize(size); }
 
     const BlendFunc& getBlendFunc() const { return blend_; }
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blend_ = blend;
+        noteSceneChange();
+    }
 
     void draw(Renderer* r, const AffineTransform& nodeToWorld) override;
 

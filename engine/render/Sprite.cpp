@@ -136,9 +136,11 @@ void Sprite::setFlipY(bool flip) {
 void Sprite::setBlendFunc(const BlendFunc& blend) {
     blend_ = blend;
     blendSet_ = true;
+    noteSceneChange();
 }
 
 void Sprite::markDirty() {
+    noteSceneChange();
     if (batch_ && !quadDirty_) batch_->markQuadDirty(this);
 }
 

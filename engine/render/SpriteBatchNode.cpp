@@ -34,6 +34,7 @@ SpriteBatchNode::~SpriteBatchNode() {
     if (generation_ != 0 && generation_ == gl::currentGeneration()) {
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo32_) glDeleteBuffers(1, &ibo32_);
+        if (drawnIbo_) glDeleteBuffers(1, &drawnIbo_);
     }
 }
 
@@ -129,6 +130,8 @@ bool SpriteBatchNode::ensureBuffers() {
         vbo_ = 0;
         ibo32_ = 0;
         ibo32Quads_ = 0;
+        drawnIbo_ = 0;
+        drawnStale_ = true;
         capacity_ = 0;
         uploaded_ = 0;
         generation_ = gen;
@@ -160,6 +163,20 @@ void SpriteBatchNode::updateAndUpload(Renderer* r) {
         quads_[i] = sprites_[i]->quadIn(sprites_[i]->getNodeToParentTransform(), texture_.get());
     }
 
+    // Which quads cover nothing, and where each lies.
+    if (hidden_.size() != n) {
+        if (hidden_.size() > n) {
+            hiddenCount_ -= size_t(std::count(hidden_.begin() + std::ptrdiff_t(n), hidden_.end(), 1));
+            outsideCount_ -= size_t(std::count(outside_.begin() + std::ptrdiff_t(n), outside_.end(), 1));
+        }
+        hidden_.resize(n, 0);
+        outside_.resize(n, 0);
+        bounds_.resize(n);
+        drawnStale_ = true;
+    }
+    for (size_t i : changed) drawnStale_ |= noteQuad(i);
+    for (size_t i = firstStale_; i < n; ++i) drawnStale_ |= noteQuad(i);
+
     r->bindArrayBuffer(vbo_);
     if (n > capacity_) {
         // Grow the buffer and upload everything.
@@ -187,13 +204,113 @@ void SpriteBatchNode::updateAndUpload(Renderer* r) {
     firstStale_ = n;
 }
 
+bool SpriteBatchNode::noteQuad(size_t i) {
+    const Quad& q = quads_[i];
+    auto same = [](const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) { return a.x == b.x && a.y == b.y; };
+    // No width (left and right edges meet) or no height (top and bottom meet).
+    const char hidden = (same(q.tl, q.tr) && same(q.bl, q.br)) || (same(q.tl, q.bl) && same(q.tr, q.br));
+    const float x0 = std::min({q.tl.x, q.bl.x, q.tr.x, q.br.x}), x1 = std::max({q.tl.x, q.bl.x, q.tr.x, q.br.x});
+    const float y0 = std::min({q.tl.y, q.bl.y, q.tr.y, q.br.y}), y1 = std::max({q.tl.y, q.bl.y, q.tr.y, q.br.y});
+    bounds_[i] = Rect(x0, y0, x1 - x0, y1 - y0);
+    const char outside = !hidden && cullValid_ && outsideCull(i);
+    bool moved = false;
+    if (hidden != hidden_[i]) {
+        hidden_[i] = hidden;
+        hiddenCount_ += hidden ? 1 : size_t(-1);
+        moved = true;
+    }
+    if (outside != outside_[i]) {
+        outside_[i] = outside;
+        outsideCount_ += outside ? 1 : size_t(-1);
+        moved = true;
+    }
+    return moved;
+}
+
+bool SpriteBatchNode::outsideCull(size_t i) const {
+    const Rect& b = bounds_[i];
+    return b.getMaxX() < cullRect_.getMinX() || b.getMinX() > cullRect_.getMaxX() || b.getMaxY() < cullRect_.getMinY() ||
+           b.getMinY() > cullRect_.getMaxY();
+}
+
+void SpriteBatchNode::cullTo(const Rect& visible) {
+    if (cullValid_ && visible == cullRect_) return;
+    cullRect_ = visible;
+    cullValid_ = true;
+    const size_t n = uploaded_;
+    for (size_t i = 0; i < n; ++i) {
+        const char outside = !hidden_[i] && outsideCull(i);
+        if (outside == outside_[i]) continue;
+        outside_[i] = outside;
+        outsideCount_ += outside ? 1 : size_t(-1);
+        drawnStale_ = true;
+    }
+}
+
+void SpriteBatchNode::buildDrawnIndexes(Renderer* r, bool wide) {
+    const size_t n = uploaded_;
+    drawnRuns_.clear();
+    std::vector<GLuint> wideIndexes;
+    std::vector<GLushort> shortIndexes;
+    auto put = [&](size_t quad, size_t base) {
+        const size_t b = (quad - base) * 4;
+        const size_t corners[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+        for (size_t c : corners) {
+            if (wide)
+                wideIndexes.push_back(GLuint(c));
+            else
+                shortIndexes.push_back(GLushort(c));
+        }
+    };
+    const size_t window = wide ? std::max<size_t>(n, 1) : Renderer::kMaxQuadsPerCall;
+    size_t written = 0;
+    for (size_t first = 0; first < n; first += window) {
+        const size_t last = std::min(n, first + window);
+        size_t count = 0;
+        for (size_t q = first; q < last; ++q) {
+            if (hidden_[q] || outside_[q]) continue;
+            put(q, first);
+            ++count;
+        }
+        if (count) drawnRuns_.push_back(DrawnRun{first, written * 6, count});
+        written += count;
+    }
+    if (!drawnIbo_) glGenBuffers(1, &drawnIbo_);
+    r->bindElementBuffer(drawnIbo_);
+    const size_t bytes = wide ? wideIndexes.size() * sizeof(GLuint) : shortIndexes.size() * sizeof(GLushort);
+    const void* data = wide ? static_cast<const void*>(wideIndexes.data()) : static_cast<const void*>(shortIndexes.data());
+    if (bytes) glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+    r->countIndexUpload(bytes);
+    drawnWide_ = wide;
+    drawnStale_ = false;
+}
+
 void SpriteBatchNode::drawQuads(Renderer* r, const AffineTransform& toWorld) {
     const size_t n = uploaded_;
     if (n == 0) return;
+    // The target's area in batch space (the bounding box of the unit square
+    // of device coordinates taken back through the batch's transform).
+    const AffineTransform toDevice = toWorld.concat(r->projection());
+    if (toDevice.a * toDevice.d - toDevice.b * toDevice.c != 0)
+        cullTo(toDevice.invert().applyToRect(Rect(-1, -1, 2, 2)));
+    if (hiddenCount_ + outsideCount_ >= n) return;
     r->useProgram(ShaderKind::PositionTextureColor, toWorld);
     r->applyBlend(blend_);
     r->bindTexture(texture_.get());
     r->bindArrayBuffer(vbo_);
+    if (hiddenCount_ + outsideCount_ > 0) {
+        const bool wide = r->hasElementIndexUint() && n > Renderer::kMaxQuadsPerCall;
+        if (drawnStale_ || drawnWide_ != wide || !drawnIbo_) buildDrawnIndexes(r, wide);
+        r->bindElementBuffer(drawnIbo_);
+        for (const DrawnRun& run : drawnRuns_) {
+            r->setSpriteAttributes(run.firstQuad * sizeof(Quad));
+            const size_t offset = run.firstIndex * (wide ? sizeof(GLuint) : sizeof(GLushort));
+            glDrawElements(GL_TRIANGLES, GLsizei(run.quads * 6), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(offset));
+            r->countDrawCall(run.quads);
+        }
+        return;
+    }
     if (r->hasElementIndexUint() && n > Renderer::kMaxQuadsPerCall) {
         if (ibo32Quads_ < n) {
             size_t want = std::max(n, capacity_);

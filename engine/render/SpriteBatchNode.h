@@ -8,6 +8,12 @@
 // of arrival), with the batch's texture and blend function; a sprite's own
 // children are not drawn. Children that are not sprites are visited after the
 // quads, as usual.
+//
+// Quads that cover nothing (hidden sprites, and sprites of zero width or
+// height) and quads wholly outside the target (a board zoomed in) stay in
+// the vertex buffer but are left out of the drawn index range: while any are
+// left out, the batch draws through an index list of its own that names only
+// the others, rebuilt when that set changes.
 #pragma once
 
 #include <vector>
@@ -42,6 +48,10 @@ public:
     // Number of sprite quads and the size of the vertex buffer (quads).
     size_t getQuadCount() const { return sprites_.size(); }
     size_t getCapacity() const { return capacity_; }
+    // Quads left out of the drawing as of the last frame: covering nothing,
+    // and (of the others) outside the target.
+    size_t getHiddenQuadCount() const { return hiddenCount_; }
+    size_t getOutsideQuadCount() const { return outsideCount_; }
 
 private:
     friend class Sprite;
@@ -51,6 +61,14 @@ private:
     void drawQuads(Renderer* r, const AffineTransform& toWorld);
     void detach(Node* child);
     bool ensureBuffers();
+    // Notes whether quad i covers nothing and where it lies; true when it
+    // joined or left the drawn set.
+    bool noteQuad(size_t i);
+    // Quad i lies wholly outside cullRect_ (batch space).
+    bool outsideCull(size_t i) const;
+    // Re-tests every quad against the part of the target the batch covers.
+    void cullTo(const Rect& visible);
+    void buildDrawnIndexes(Renderer* r, bool wide);
 
     RefPtr<Texture2D> texture_;
     BlendFunc blend_ = BlendFunc::premultiplied();
@@ -67,6 +85,26 @@ private:
     unsigned generation_ = 0;
     size_t capacity_ = 0;   // quads the buffer holds
     size_t uploaded_ = 0;   // quads valid in the buffer
+
+    // The quads that cover nothing and the index list of the others: for
+    // 16-bit indices one stretch per window of kMaxQuadsPerCall quads (the
+    // indices count from the window's first quad).
+    struct DrawnRun {
+        size_t firstQuad;   // of the window
+        size_t firstIndex;  // in the index list
+        size_t quads;
+    };
+    std::vector<char> hidden_;
+    size_t hiddenCount_ = 0;
+    std::vector<char> outside_;  // of quads that are not hidden
+    size_t outsideCount_ = 0;
+    std::vector<Rect> bounds_;   // of each quad, batch space
+    bool cullValid_ = false;
+    Rect cullRect_;              // the target's area in batch space at the last test
+    bool drawnStale_ = true;
+    bool drawnWide_ = false;
+    GLuint drawnIbo_ = 0;
+    std::vector<DrawnRun> drawnRuns_;
 };
 
 }  // namespace eng

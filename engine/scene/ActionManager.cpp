@@ -166,3 +166,17 @@ void ActionManager::update(float dt) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+bool ActionManager::hasRunningActions() const {
+    for (const auto& rec : order_) {
+        if (rec->removed || rec->paused) continue;
+        for (const auto& entry : rec->actions) {
+            if (!entry->removed) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace eng

@@ -40,6 +40,8 @@ public:
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
+    // Some target that is not paused has an action.
+    bool hasRunningActions() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

@@ -236,9 +236,35 @@ void Director::drawFrame() {
         hooks_->beginFrame();
         scene->visit(hooks_->renderer(), AffineTransform::identity());
         hooks_->endFrame();
+        drawn_ = true;
+        redrawAsked_ = false;
+        drawnHooks_ = hooks_;
+        drawnScene_ = scene.get();
+        drawnChanges_ = Node::sceneChangeCount();
+        drawnFrameSize_ = frameSize_;
+        drawnViewport_ = viewport_;
+        drawnScale_ = contentScaleFactor_;
     }
     ++totalFrames_;
     AutoreleasePool::drain();
+}
+
+bool Director::needsRedraw() const {
+    if (next_ || redrawAsked_) return true;
+    if (hooks_ && running_) {
+        if (!drawn_ || hooks_ != drawnHooks_ || running_.get() != drawnScene_) return true;
+        if (Node::sceneChangeCount() != drawnChanges_) return true;
+        if (!(frameSize_ == drawnFrameSize_) || !(viewport_ == drawnViewport_) || contentScaleFactor_ != drawnScale_)
+            return true;
+    }
+    if (paused_) return false;
+    if (actionManager_.hasRunningActions()) return true;
+    double since = 0;
+    if (haveLastTime_) {
+        const TimeOfDay now = clock().now();
+        since = double(now.seconds - lastTime_.seconds) + (now.microseconds - lastTime_.microseconds) / 1e6;
+    }
+    return scheduler_.wantsTimeWithin(float(std::max(since, 0.0) + animationInterval_), &systemTarget());
 }
 
 void Director::reset() {
@@ -272,6 +298,10 @@ void Director::reset() {
     haveLastTime_ = false;
     deltaTime_ = 0;
     totalFrames_ = 0;
+    redrawAsked_ = true;
+    drawn_ = false;
+    drawnHooks_ = nullptr;
+    drawnScene_ = nullptr;
 }
 
 }  // namespace eng

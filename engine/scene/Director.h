@@ -25,6 +25,10 @@
 // negative), advances the scheduler (and with it the actions) unless paused,
 // switches scenes, draws the running scene through the installed DrawHooks,
 // and drains the autorelease pool.
+//
+// Idling. needsRedraw() tells a host whether the next drawFrame() could show
+// anything new; when it is false the host may keep the last frame and skip
+// the step (time still counts: the next step gets the whole interval).
 #pragma once
 
 #include <vector>
@@ -95,10 +99,22 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
     void drawFrame();
+    // A frame drawn now could differ from the last one: no frame was drawn
+    // yet (or since requestRedraw, new draw hooks or a new running scene), a
+    // scene change is pending, a node changed (Node::sceneChangeCount), the
+    // window, viewport or content scale changed, or, unless paused, an
+    // action runs, an update call-back is scheduled or a timer falls due
+    // within the time since the last frame plus one frame interval.
+    bool needsRedraw() const;
+    // The next needsRedraw() is true (e.g. after the surface was remade).
+    void requestRedraw() { redrawAsked_ = true; }
     float getDeltaTime() const { return deltaTime_; }
     unsigned getTotalFrames() const { return totalFrames_; }
     // Not owned; null stops drawing (frames still advance).
-    void setDrawHooks(DrawHooks* hooks) { hooks_ = hooks; }
+    void setDrawHooks(DrawHooks* hooks) {
+        hooks_ = hooks;
+        redrawAsked_ = true;
+    }
     DrawHooks* getDrawHooks() const { return hooks_; }
 
     Scheduler* getScheduler() { return &scheduler_; }
@@ -142,6 +158,16 @@ private:
     DrawHooks* hooks_ = nullptr;
     bool haveLastTime_ = false;
     TimeOfDay lastTime_;
+
+    // What the last drawn frame showed (needsRedraw).
+    bool redrawAsked_ = true;
+    bool drawn_ = false;
+    const DrawHooks* drawnHooks_ = nullptr;
+    const Scene* drawnScene_ = nullptr;
+    uint64_t drawnChanges_ = 0;
+    Size drawnFrameSize_;
+    Rect drawnViewport_;
+    float drawnScale_ = 0;
     float deltaTime_ = 0;
     unsigned totalFrames_ = 0;
 };

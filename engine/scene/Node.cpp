@@ -35,6 +35,7 @@ Node::~Node() {
 // --- children -------------------------------------------------------------------
 
 void Node::insertChild(Node* child) {
+    noteSceneChange();
     const std::vector<Node*>& kids = children_.raw();
     auto pos = std::upper_bound(kids.begin(), kids.end(), child->zOrder_,
                                 [](int z, const Node* n) { return z < n->zOrder_; });
@@ -42,6 +43,7 @@ void Node::insertChild(Node* child) {
 }
 
 void Node::eraseChild(Node* child) {
+    noteSceneChange();
     const std::vector<Node*>& kids = children_.raw();
     auto it = std::find(kids.begin(), kids.end(), child);
     if (it != kids.end()) children_.erase(static_cast<size_t>(it - kids.begin()));
@@ -240,6 +242,7 @@ Rect Node::boundingBox() const {
 // --- opacity and colour ---------------------------------------------------------
 
 void Node::notifyDisplayedColor() {
+    noteSceneChange();
     onDisplayedColorChanged();
     if (!cascadeOpacity_ && !cascadeColor_) return;
     for (Node* c : children_.raw()) c->notifyDisplayedColor();

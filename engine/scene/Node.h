@@ -49,6 +49,14 @@ class Touch;
 
 class Node : public Ref {
 public:
+    // Every change that can alter a drawn frame (transforms, visibility,
+    // colour and opacity, the child lists, and what nodes draw) counts once
+    // here, process-wide; the director compares the count with the one of
+    // its last frame to tell whether a new frame would differ. A node that
+    // draws from state of its own calls noteSceneChange() when it changes.
+    static void noteSceneChange() { ++sceneChanges_; }
+    static uint64_t sceneChangeCount() { return sceneChanges_; }
+
     static constexpr int kTagNone = INT_MIN;
 
     static Node* create();
@@ -135,7 +143,10 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible != visible_) noteSceneChange();
+        visible_ = visible;
+    }
     bool isVisible() const { return visible_; }
 
     // --- opacity and colour ---------------------------------------------------
@@ -223,7 +234,10 @@ private:
     void insertChild(Node* child);
     void eraseChild(Node* child);
     void notifyDisplayedColor();
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() {
+        transformDirty_ = true;
+        noteSceneChange();
+    }
 
     RefVector<Node> children_;  // holds one reference to each child
     Node* parent_ = nullptr;
@@ -247,6 +261,9 @@ private:
 
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+
+private:
+    static inline uint64_t sceneChanges_ = 0;
 };
 
 }  // namespace eng

@@ -161,6 +161,23 @@ void Scheduler::fire(Ref* target, const SchedulerFunc& callback, float dt) {
     keep(dt);
 }
 
+bool Scheduler::wantsTimeWithin(float seconds, const Ref* except) const {
+    auto running = [this](const Ref* target) {
+        auto it = targets_.find(target);
+        return it != targets_.end() && !it->second.paused;
+    };
+    for (const auto& u : updates_) {
+        if (!u->removed && u->target != except && running(u->target)) return true;
+    }
+    const float scaled = seconds > 0 ? seconds * timeScale_ : 0;
+    for (const auto& t : timerOrder_) {
+        if (t->removed || !running(t->target)) continue;
+        const float threshold = t->useDelay ? t->delay : t->interval;
+        if (t->elapsed + scaled >= threshold) return true;
+    }
+    return false;
+}
+
 void Scheduler::update(float dt) {
     if (!(dt > 0)) dt = 0;  // also catches NaN
     dt *= timeScale_;

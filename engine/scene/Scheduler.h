@@ -82,6 +82,9 @@ public:
 
     // Number of timers (not counting updates) scheduled on a target.
     size_t timerCount(const Ref* target) const;
+    // Some call-back would run if `seconds` passed now: an update of a target
+    // other than `except` that is not paused, or a timer that falls due.
+    bool wantsTimeWithin(float seconds, const Ref* except) const;
 
 private:
     struct Timer {

@@ -14,6 +14,7 @@ const char* const PUZZLE_PARAM_CAF_ID = "caf";
 const char* const PUZZLE_PARAM_CAF_XML = "cafXml";
 const char* const PUZZLE_PARAM_SAVE_XML = "gameXml";
 const char* const NOTIFY_PAUSE_CHANGED = "puzzle_pauseChanged";
+const char* const PUZZLE_UNREADABLE_MESSAGE = "This puzzle could not be opened.";
 
 namespace {
 
@@ -97,15 +98,28 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
     puzzleDoc_.reset();
     saveDoc_.reset();
     const std::string cafPath = stringParam(parameters, PUZZLE_PARAM_CAF_XML);
-    if (!eng::FileUtils::exists(cafPath)) QV_LOGE("File not found %s", cafPath.c_str());
-    pugi::xml_parse_result cafResult = parseFile(cafPath, puzzleDoc_);
-    if (!cafResult)
-        QV_LOGE("QVGenPuzzle::injectParams -> CAF file %s load error. %s", cafPath.c_str(), cafResult.description());
+    // A path that is missing or names no regular file (a FIFO, a device, a
+    // directory) is not read at all: opening some of them would wait for ever.
+    if (!eng::FileUtils::exists(cafPath)) {
+        QV_LOGE("File not found %s", cafPath.c_str());
+    } else {
+        pugi::xml_parse_result cafResult = parseFile(cafPath, puzzleDoc_);
+        if (!cafResult)
+            QV_LOGE("QVGenPuzzle::injectParams -> CAF file %s load error. %s", cafPath.c_str(),
+                    cafResult.description());
+    }
     puzzleRead_ = false;
 
     // The save file; a save that is missing or does not parse is no
     // progress, without a message.
     savePath_ = parameters ? parameters->objectFor<eng::String>(PUZZLE_PARAM_SAVE_XML) : nullptr;
+    // Temp files of writes that a kill cut off go before the puzzle's files
+    // are read and written again.
+    if (savePath_) {
+        const std::string& save = savePath_->getString();
+        const size_t slash = save.rfind('/');
+        if (slash != std::string::npos && slash > 0) eng::FileUtils::removeStaleTempFiles(save.substr(0, slash));
+    }
     if (savePath_ && eng::FileUtils::exists(savePath_->getString())) parseFile(savePath_->getString(), saveDoc_);
 
     // The save must belong to this puzzle. A puzzle without a serial
@@ -160,10 +174,17 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
         }
     }
 
-    // Clock, board, observers.
+    // Clock, board, observers. A puzzle file that did not read whole gets no
+    // board: its moves could never be saved (nor its history file written),
+    // so the player is told at once instead of playing a board that is lost.
     intervalStart_ = now();
-    board_ = factory->createModelBoard();
-    if (board_) board_->init(puzzleType_->getData(), saveType_);
+    if (puzzleRead_) {
+        board_ = factory->createModelBoard();
+        if (board_) board_->init(puzzleType_->getData(), saveType_);
+    } else {
+        QV_LOGE("QVGenPuzzle::injectParams: the puzzle %s could not be read; nothing is opened", cafPath.c_str());
+        QVAppUtils::toastMessage(eng::String::create(PUZZLE_UNREADABLE_MESSAGE));
+    }
     registerObservers();
     solved_ = board_ && board_->getIsSolved();
     paused_ = solved_;

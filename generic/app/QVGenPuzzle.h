@@ -34,6 +34,8 @@ extern const char* const PUZZLE_PARAM_SAVE_XML;  // "gameXml": full path of "sav
 
 // Posted with no payload when the play-time clock is stopped or restarted.
 extern const char* const NOTIFY_PAUSE_CHANGED;  // "puzzle_pauseChanged"
+// The toast shown when a puzzle file does not read whole and nothing opens.
+extern const char* const PUZZLE_UNREADABLE_MESSAGE;  // "This puzzle could not be opened."
 
 class QVGenPuzzle : public eng::Ref {
 public:

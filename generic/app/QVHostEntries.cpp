@@ -20,10 +20,9 @@ std::string& requested() {
 
 void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
 
-// The open puzzle's board when the guard holds, else null.
 QVGenModelBoard* guardedBoard() {
-    if (!guard()) return nullptr;
-    return QVGenPuzzle::mainPuzzle()->getBoard();
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    return puzzle ? puzzle->getBoard() : nullptr;
 }
 
 // The generic board layer of the board scene when the guard holds, else null.
@@ -45,8 +44,14 @@ bool guard() {
     return id && id->getString() == requested();
 }
 
-eng::Scene* guardedBoardScene() {
+QVGenPuzzle* guardedPuzzle() {
     if (!guard()) return nullptr;
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    return puzzle->getBoard() ? puzzle : nullptr;
+}
+
+eng::Scene* guardedBoardScene() {
+    if (!guardedPuzzle()) return nullptr;
     auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance());
     return app ? app->getGuiBoardScene() : nullptr;
 }
@@ -94,7 +99,10 @@ int32_t nativeGetNextMoveHintCategory() {
     QVGenModelBoard* b = guardedBoard();
     return b ? b->getNextMoveHintCategory() : -1;
 }
-int64_t nativeGetPlayTime() { return guard() ? QVGenPuzzle::mainPuzzle()->getPlayTime() : 0; }
+int64_t nativeGetPlayTime() {
+    QVGenPuzzle* puzzle = guardedPuzzle();
+    return puzzle ? puzzle->getPlayTime() : 0;
+}
 
 // The bottom inset belongs to the generic board layer; the game's entries
 // (mosaro/QVMosHostEntries.cpp) reach the game's board layer the same way.

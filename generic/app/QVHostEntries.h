@@ -16,6 +16,8 @@ namespace eng {
 class Scene;
 }
 
+class QVGenPuzzle;
+
 namespace qvhost {
 
 // The id last given by nativeSetPuzzle (empty at start). The application
@@ -26,6 +28,10 @@ std::string getPuzzleId();
 // True when the main puzzle exists and its id equals requestedPuzzleId().
 // An empty requested id names no puzzle, so the guard never holds for it.
 bool guard();
+// The open puzzle when the guard holds and it has a board, else null. A
+// puzzle whose file did not read whole has no board, and every entry
+// answers for it as for no puzzle.
+QVGenPuzzle* guardedPuzzle();
 // The application's board scene when the guard holds; null without an
 // application or a board scene. The board-layer entries act on its children.
 eng::Scene* guardedBoardScene();

@@ -121,6 +121,7 @@ eng::Status surfaceCreated(int32_t width, int32_t height) {
             made = eng::Status::failure("resize failed");
     }
     if (!made) QV_LOGE("surfaceCreated: no drawing surface: %s", made.error.c_str());
+    eng::Director::getInstance()->requestRedraw();  // the new surface holds no frame yet
     onRendererInit(width, height);
     return made;
 }
@@ -133,6 +134,8 @@ void surfaceChanged(int32_t width, int32_t height) {
 }
 
 void drawFrame() { eng::Director::getInstance()->drawFrame(); }
+
+bool needsRedraw() { return eng::Director::getInstance()->needsRedraw(); }
 
 eng::RefPtr<eng::Image> newFrameImage() {
     return gView && gView->isValid() ? gView->newFrameImage() : eng::RefPtr<eng::Image>();

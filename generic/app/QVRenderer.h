@@ -51,6 +51,10 @@ void surfaceChanged(int32_t width, int32_t height);
 // One frame: the display controller's step (scheduler, actions, drawing,
 // autorelease pool).
 void drawFrame();
+// Whether the next frame could differ from the last one (Director::
+// needsRedraw): a host that idles skips drawFrame while it is false and shows
+// the last frame again.
+bool needsRedraw();
 // The last frame as a new image; null without a surface.
 eng::RefPtr<eng::Image> newFrameImage();
 

@@ -23,6 +23,9 @@ RENDERER_ENTRY(void, onRendererRotate)(JNIEnv*, jclass, jint width, jint height)
 
 RENDERER_ENTRY(void, nativeRender)(JNIEnv*, jclass) { QVRenderer::drawFrame(); }
 
+// False while a frame drawn now would show what the last one showed.
+RENDERER_ENTRY(jboolean, nativeNeedsRedraw)(JNIEnv*, jclass) { return QVRenderer::needsRedraw() ? JNI_TRUE : JNI_FALSE; }
+
 // The last frame, RGBA, top row first; null before the first surface.
 RENDERER_ENTRY(jbyteArray, nativeReadFrame)(JNIEnv* env, jclass) {
     eng::RefPtr<eng::Image> frame = QVRenderer::newFrameImage();

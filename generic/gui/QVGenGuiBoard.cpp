@@ -37,20 +37,6 @@ int32_t floorToInt(float v) {
     return static_cast<int32_t>(f);
 }
 
-// Numbers of the view-state file: decimal, six significant digits.
-std::string formatFloat(float v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
-
-// A float attribute, `fallback` when it is missing or not a finite number.
-float readFloat(pugi::xml_attribute attr, float fallback) {
-    if (!attr) return fallback;
-    float v = attr.as_float(fallback);
-    return std::isfinite(v) ? v : fallback;
-}
-
 // The board layers ask the application to resume or pause the display around
 // touches and animations.
 void requestDisplayResume() { QVGenEnvironment::get().requestDisplayResume(); }
@@ -207,35 +193,40 @@ void QVGenGuiBoard::solve() {
 // --- view state ---------------------------------------------------------------------------
 
 void QVGenGuiBoard::loadGuiData(pugi::xml_node node) {
+    QVGenGuiViewState state;
+    state.read(node);
+    applyViewState(state);
+}
+
+void QVGenGuiBoard::applyViewState(const QVGenGuiViewState& state) {
     const bool resetView = !restoreView_ || !model_ || model_->getIsSolved() || model_->getIsCleared();
     if (resetView) {
         zoom(getResetZoom(), eng::Point(0, 0));
     } else {
-        const float scale = readFloat(node.child("Scale").attribute("value"), getResetZoom());
-        zoom(scale, eng::Point(0, 0));
-        pugi::xml_node position = node.child("Position");
-        pan(eng::Point(readFloat(position.attribute("x"), 0), readFloat(position.attribute("y"), 0)), nullptr);
+        zoom(state.scale.value_or(getResetZoom()), eng::Point(0, 0));
+        pan(eng::Point(state.positionX.value_or(0), state.positionY.value_or(0)), nullptr);
     }
     const int32_t rows = model_ ? model_->getRowsCount() : 0;
     const int32_t cols = model_ ? model_->getColsCount() : 0;
-    pugi::xml_node cursor = node.child("Cursor");
-    placeCursorOnCell(cursor.attribute("row").as_int((rows - 1) / 2), cursor.attribute("col").as_int(cols / 2 - 1));
+    placeCursorOnCell(state.cursorRow.value_or((rows - 1) / 2), state.cursorCol.value_or(cols / 2 - 1));
     refreshCursorLocation(eng::Point(0, 0));
 }
 
-void QVGenGuiBoard::saveGuiData(pugi::xml_node node) {
-    node.append_child("Scale").append_attribute("value").set_value(formatFloat(getScale()).c_str());
-    pugi::xml_node position = node.append_child("Position");
-    position.append_attribute("x").set_value(formatFloat(getPosition().x).c_str());
-    position.append_attribute("y").set_value(formatFloat(getPosition().y).c_str());
-    pugi::xml_node cursor = node.append_child("Cursor");
+void QVGenGuiBoard::saveGuiData(pugi::xml_node node) { captureViewState().write(node); }
+
+QVGenGuiViewState QVGenGuiBoard::captureViewState() {
+    QVGenGuiViewState state;
+    state.scale = getScale();
+    state.positionX = getPosition().x;
+    state.positionY = getPosition().y;
     if (cursor_) {
         QVGenModelPosition* cell = getCursorPositionAt(cursor_->getPosition());
         if (cell) {
-            cursor.append_attribute("row").set_value(cell->getRow());
-            cursor.append_attribute("col").set_value(cell->getCol());
+            state.cursorRow = cell->getRow();
+            state.cursorCol = cell->getCol();
         }
     }
+    return state;
 }
 
 void QVGenGuiBoard::resetGuiData() {
@@ -265,7 +256,7 @@ std::string QVGenGuiBoard::getGuiXmlPath() {
 
 bool QVGenGuiBoard::readGuiXml(pugi::xml_document& doc) {
     const std::string path = getGuiXmlPath();
-    if (path.empty() || !eng::FileUtils::exists(path)) return false;
+    if (path.empty() || !eng::FileUtils::isPresent(path)) return false;
     eng::FileReadResult read = eng::FileUtils::readFile(path);
     if (!read) {
         QV_LOGE("QVGenGuiBoard::loadGuiDataFromXML: %s: %s", path.c_str(), read.error.c_str());

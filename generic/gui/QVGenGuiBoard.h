@@ -31,6 +31,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Touch.h"
 #include "generic/gui/QVGenGuiCursor.h"
+#include "generic/gui/QVGenGuiViewState.h"
 #include "generic/model/QVGenModelBoard.h"
 #include "generic/model/QVGenModelPosition.h"
 
@@ -81,7 +82,8 @@ public:
     virtual void initializeGui();
     virtual void clear();
     virtual void solve();
-    // The generic part of the view state ("Scale", "Position", "Cursor").
+    // The generic part of the view state ("Scale", "Position", "Cursor"):
+    // read into a QVGenGuiViewState, then applied (and captured, then written).
     virtual void loadGuiData(pugi::xml_node node);
     virtual void saveGuiData(pugi::xml_node node);
     // Back to the default view (reset zoom, centre cell), then written.
@@ -142,6 +144,12 @@ public:
     void onPuzzleChanged(eng::Ref* payload);
     void scheduleInitializeGui(float dt);
     void loadGuiDataFromXML();
+    // Shows the view values read from the file: the zoom (clamped into the
+    // zoom range) and position (clamped into the window) unless the view is
+    // to be reset, and the cursor on its cell (the centre cell by default).
+    void applyViewState(const QVGenGuiViewState& state);
+    // The view values as they are now, as saveGuiData writes them.
+    QVGenGuiViewState captureViewState();
     // False (logged) when the file could not be written.
     bool saveGuiDataToXML();
     void resetGuiDataAndSaveToXML();

@@ -1,7 +1,10 @@
 #include "generic/model/QVGenModelBoard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/NotificationCenter.h"
@@ -14,6 +17,7 @@
 #include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
+#include "generic/model/QVGenModelHistoryCoding.h"
 #include "generic/model/QVGenModelHistoryNode.h"
 #include "generic/model/QVGenObjectXml.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
@@ -36,6 +40,13 @@ const char* const DYN_MODEL_BOARD_PARAM_SAVE = "save";
 const char* const HISTORY_DATA_TYPE_DEFAULT = "default";
 
 namespace {
+// The shared data type of the cell change nodes.
+eng::String* defaultDataType() {
+    static const eng::RefPtr<eng::String> type =
+        qvhistory::internDataType(HISTORY_DATA_TYPE_DEFAULT, std::strlen(HISTORY_DATA_TYPE_DEFAULT));
+    return type.get();
+}
+
 bool hasText(eng::String* s) { return s && s->length() > 0; }
 }  // namespace
 
@@ -46,11 +57,10 @@ QVGenModelBoard::~QVGenModelBoard() = default;
 
 bool QVGenModelBoard::getIsInUndoUpdate() const { return inUndoUpdate_; }
 bool QVGenModelBoard::getIsInRedoUpdate() const { return inRedoUpdate_; }
-int32_t QVGenModelBoard::getRowsCount() { return rows_ ? static_cast<int32_t>(rows_->count()) : 0; }
+int32_t QVGenModelBoard::getRowsCount() { return static_cast<int32_t>(rows_.size()); }
 
 int32_t QVGenModelBoard::getColsCount() {
-    auto* first = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, 0));
-    return first ? static_cast<int32_t>(first->count()) : 0;
+    return !rows_.empty() && rows_[0].present ? static_cast<int32_t>(rows_[0].indexes.size()) : 0;
 }
 
 int32_t QVGenModelBoard::getCellsCount() { return solution_ ? static_cast<int32_t>(solution_->count()) : 0; }
@@ -73,6 +83,8 @@ eng::Ref* QVGenModelBoard::getCellCurrentObject(int32_t index) {
 }
 
 int32_t QVGenModelBoard::intOf(eng::Ref* object) {
+    // Cells hold plain integer objects: the exact type is checked first.
+    if (object && typeid(*object) == typeid(eng::Integer)) return static_cast<eng::Integer*>(object)->getValue();
     auto* i = dynamic_cast<eng::Integer*>(object);
     return i ? i->getValue() : nullValue();
 }
@@ -116,9 +128,11 @@ void QVGenModelBoard::updateExtraUserChange() {}
 
 int32_t QVGenModelBoard::getCellIndex(int32_t row, int32_t col) {
     if (row < 0 || col < 0) return nullIndex();
-    auto* line = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, row));
-    auto* index = line ? dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(line, col)) : nullptr;
-    return index ? index->getValue() : nullIndex();
+    if (static_cast<size_t>(row) >= rows_.size()) return nullIndex();
+    const IndexRow& line = rows_[static_cast<size_t>(row)];
+    if (!line.present || static_cast<size_t>(col) >= line.indexes.size()) return nullIndex();
+    const int32_t index = line.indexes[static_cast<size_t>(col)];
+    return index == kNoIndex ? nullIndex() : index;
 }
 
 int32_t QVGenModelBoard::getCellIndex(const QVGenModelPosition* position) {
@@ -137,10 +151,11 @@ int32_t QVGenModelBoard::getCellIndexOffset(int32_t dRow, int32_t dCol, int32_t 
 
 QVGenModelPosition* QVGenModelBoard::getCellPosition(int32_t index) {
     if (index < 0 || index >= getCellsCount()) return QVGenModelPosition::nullPosition();
-    auto* row = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(cellRow_, index));
-    auto* col = dynamic_cast<eng::Integer*>(QVGenModelUtils::safeArrayObjectAtIndex(cellCol_, index));
-    if (!row || !col) return QVGenModelPosition::nullPosition();
-    return QVGenModelPosition::create(row->getValue(), col->getValue());
+    const size_t at = static_cast<size_t>(index);
+    const int32_t row = at < cellRow_.size() ? cellRow_[at] : -1;
+    const int32_t col = at < cellCol_.size() ? cellCol_[at] : -1;
+    if (row < 0 || col < 0) return QVGenModelPosition::nullPosition();
+    return QVGenModelPosition::create(row, col);
 }
 
 eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t index, bool orthogonal, bool diagonal, bool includeSelf) {
@@ -157,16 +172,23 @@ eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t index, bool orthogonal, 
 }
 
 void QVGenModelBoard::setCellIndex(int32_t index, int32_t row, int32_t col) {
-    if (!rows_ || row < 0 || col < 0) return;
-    auto* line = dynamic_cast<eng::Array*>(QVGenModelUtils::safeArrayObjectAtIndex(rows_, row));
-    if (!line) {  // beyond the rows, or a gap padded earlier
-        line = eng::Array::create();
-        QVGenModelUtils::safeArrayInsertObject(rows_, line, row);
-    }
-    QVGenModelUtils::safeArrayInsertObject(line, eng::Integer::create(index), col);
+    if (row < 0 || col < 0) return;
+    // Rows beyond the last one are padded as gaps (no row), cells beyond a
+    // row's end as holes (no index); a gap becomes a row when a cell of it
+    // is placed.
+    if (static_cast<size_t>(row) >= rows_.size()) rows_.resize(static_cast<size_t>(row) + 1);
+    IndexRow& line = rows_[static_cast<size_t>(row)];
+    line.present = true;
+    if (static_cast<size_t>(col) >= line.indexes.size()) line.indexes.resize(static_cast<size_t>(col) + 1, kNoIndex);
+    line.indexes[static_cast<size_t>(col)] = index;
     if (index >= 0) {
-        QVGenModelUtils::safeArrayInsertObject(cellRow_, eng::Integer::create(row), index);
-        QVGenModelUtils::safeArrayInsertObject(cellCol_, eng::Integer::create(col), index);
+        const size_t at = static_cast<size_t>(index);
+        if (at >= cellRow_.size()) {
+            cellRow_.resize(at + 1, -1);
+            cellCol_.resize(at + 1, -1);
+        }
+        cellRow_[at] = row;
+        cellCol_[at] = col;
     }
 }
 
@@ -200,7 +222,7 @@ void QVGenModelBoard::setCellCurrentObject(int32_t index, eng::Ref* value, bool 
     eng::RefPtr<eng::Ref> old = current_->objectAtIndex(at);
     eng::RefPtr<eng::Ref> keep = value;  // observers may drop the caller's last reference
     if (record)
-        addHistoryNode(QVGenModelCellHistoryNode::create(HISTORY_DATA_TYPE_DEFAULT, index, old, value, data));
+        addHistoryNode(QVGenModelCellHistoryNode::create(defaultDataType(), index, old, value, data));
     if (getIsCellSolved(index)) --solvedCount_;
     if (getIsCellFilled(index)) --filledCount_;
     current_->replaceObjectAtIndex(at, value);
@@ -229,12 +251,13 @@ bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     data_ = data;
     save_ = save;
     int height = data && data->getDimensions() ? data->getDimensions()->getHeight() : 0;
-    rows_ = eng::Array::createWithCapacity(static_cast<size_t>(std::clamp(height, 0, QVGenFormat::MAX_ROWS)));
+    rows_.clear();
+    rows_.reserve(static_cast<size_t>(std::clamp(height, 0, QVGenFormat::MAX_ROWS)));
     solution_ = eng::Array::create();
     current_ = eng::Array::create();
     clearedState_ = eng::Array::create();
-    cellRow_ = eng::Array::create();
-    cellCol_ = eng::Array::create();
+    cellRow_.clear();
+    cellCol_.clear();
     solvedCount_ = filledCount_ = groupDepth_ = 0;
     // Loads the main puzzle's history file, so undo survives a restart.
     history_ = QVGenModelHistory::create();
@@ -407,14 +430,28 @@ void QVGenModelBoard::actualRedo(QVGenModelCellHistoryNode* node) {
 
 // --- notifications ---------------------------------------------------------------------
 
+namespace {
+// One shared string object per notification name (string objects never
+// change, so every payload of a name can carry the same one).
+eng::String* nameObject(const char* name) {
+    static std::vector<eng::RefPtr<eng::String>> names;
+    for (const eng::RefPtr<eng::String>& known : names) {
+        if (known->isEqualToString(name)) return known;
+    }
+    names.push_back(eng::String::create(name));
+    return names.back();
+}
+}  // namespace
+
 void QVGenModelBoard::dispatchEvent(const char* name) { dispatchEvent(name, -1, nullptr, nullptr); }
 
 void QVGenModelBoard::dispatchEvent(const char* name, int32_t cellIndex, eng::Ref* oldValue, eng::Ref* newValue) {
     // The payload is released right after the post unless an observer kept it,
     // so a long undo does not fill the autorelease pool.
-    auto text = eng::adoptRef(new eng::String());
-    text->init(name);
+    eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
+    // Nobody listens under this name: there is nothing to build.
+    if (!name || !center->hasObservers(name)) return;
     eng::RefPtr<QVGenModelUpdateNotification> payload = eng::adoptRef(new QVGenModelUpdateNotification());
-    payload->init(text, this, cellIndex, oldValue, newValue);
-    eng::NotificationCenter::getInstance()->postNotification(name, payload);
+    payload->init(nameObject(name), this, cellIndex, oldValue, newValue);
+    center->postNotification(name, payload);
 }

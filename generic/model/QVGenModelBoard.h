@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/Export.h"
@@ -183,9 +184,17 @@ protected:
     eng::RefPtr<eng::Array> solution_;
     eng::RefPtr<eng::Array> current_;
     eng::RefPtr<eng::Array> clearedState_;
-    eng::RefPtr<eng::Array> rows_;
-    eng::RefPtr<eng::Array> cellRow_;
-    eng::RefPtr<eng::Array> cellCol_;
+    // The map between cell indexes and positions: per row, the index of each
+    // of its cells (kNoIndex for a hole); per index, its row and column (-1
+    // for none).
+    static constexpr int32_t kNoIndex = INT32_MIN;
+    struct IndexRow {
+        bool present = false;  // false for a gap padded before a later row
+        std::vector<int32_t> indexes;
+    };
+    std::vector<IndexRow> rows_;
+    std::vector<int32_t> cellRow_;
+    std::vector<int32_t> cellCol_;
     bool inUndoUpdate_ = false;
     bool inRedoUpdate_ = false;
     int32_t selectedRow_ = -1;

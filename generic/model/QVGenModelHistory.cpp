@@ -91,7 +91,7 @@ void QVGenModelHistory::observeClosing() {
 }
 
 void QVGenModelHistory::load() {
-    if (path_.empty() || !eng::FileUtils::exists(path_)) return;
+    if (path_.empty() || !eng::FileUtils::isPresent(path_)) return;
     eng::FileReadResult file = eng::FileUtils::readFile(path_, MAX_FILE_BYTES);
     if (!file) {
         QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), file.error.c_str());

@@ -179,8 +179,8 @@ TEST_F(Entries, BoardLayerEntriesActOnTheFirstMatchingLayerOfTheBoardScene) {
     EXPECT_EQ(plain->getBottomInset(), 40);
     EXPECT_EQ(game->rulers, 2);
 
-    // The game's board layer as the shell makes it keeps the bottom inset and
-    // answers the fixed values for the states it does not keep yet.
+    // The game's board layer as the shell makes it keeps every state the
+    // host sets, also before its display is built.
     qvhost::nativeSetPuzzle("TV0001");
     eng::Scene* shellScene = eng::Scene::create();
     app.setBoardScene(shellScene);
@@ -190,9 +190,9 @@ TEST_F(Entries, BoardLayerEntriesActOnTheFirstMatchingLayerOfTheBoardScene) {
     qvhost::nativeSetRulersState(0);
     qvhost::nativeSetAlternateBarPinned(false);
     EXPECT_EQ(qvhost::nativeGetBottomInset(), 12);
-    EXPECT_FALSE(qvhost::nativeGetPanesFreeze());
-    EXPECT_EQ(qvhost::nativeGetRulersState(), 1);
-    EXPECT_TRUE(qvhost::nativeGetAlternateBarPinned());
+    EXPECT_TRUE(qvhost::nativeGetPanesFreeze());
+    EXPECT_EQ(qvhost::nativeGetRulersState(), 0);
+    EXPECT_FALSE(qvhost::nativeGetAlternateBarPinned());
     app.setBoardScene(nullptr);
 }
 

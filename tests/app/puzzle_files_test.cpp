@@ -52,7 +52,7 @@ TEST_F(PuzzleFiles, DamagedPuzzleFileIsLoggedAndNeverOverwritesTheSave) {
         std::string text;
         const char* parseError;  // part of the parser's description
     } cases[] = {
-        {"missing", false, "", "No document element"},
+        {"missing", false, "", nullptr},  // not read at all
         {"empty", true, "", "No document element"},
         {"truncated", true, truncated(caf), "Start-end tags mismatch"},
         {"not XML", true, "\x01\x02garbage<<", ""},
@@ -75,7 +75,9 @@ TEST_F(PuzzleFiles, DamagedPuzzleFileIsLoggedAndNeverOverwritesTheSave) {
             EXPECT_TRUE(log.contains(c.parseError));
         }
         EXPECT_TRUE(loggedAt(log, LogPriority::Warning, "Puzzle CAF XML parse failed: "));
+        EXPECT_TRUE(loggedAt(log, LogPriority::Error, "could not be read; nothing is opened"));
         EXPECT_EQ(p->getPuzzleId()->getString(), "");
+        EXPECT_EQ(p->getBoard(), nullptr);
         expectEntryDefaults();
         // Going to the background must not replace the player's progress
         // with the board of a puzzle that could not be read.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,4 +191,51 @@ TEST(PlatformFiles, XmlIsSavedWithTabsAndTheDefaultDeclaration) {
     ASSERT_TRUE(FileUtils::saveXmlAtomically(doc, dir.file("x.xml")));
     EXPECT_EQ("<?xml version=\"1.0\"?>\n<root>\n\t<a v=\"1\" />\n\t<b>t</b>\n</root>\n",
               testenv::readFile(dir.file("x.xml")));
+}
+
+// Temp files that writes cut off by a kill left behind go when their
+// directory is next written: only names of our own pattern, only regular
+// files, only those last written before this process started.
+TEST(PlatformFiles, StaleTempFilesGoWhenTheirDirectoryIsNextWritten) {
+    testenv::TempDir dir, other;
+    auto make = [](const std::string& path, bool stale) {
+        testenv::writeFile(path, "partial");
+        if (!stale) return;
+        struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
+    };
+    struct Case {
+        const char* name;
+        bool stale;
+        bool removed;
+    } cases[] = {
+        {".save.xml.tmp-a1B2c3", true, true},
+        {".UserDefault.xml.tmp-ZZZZZZ", true, true},
+        {".queue.xml.tmp-000000", false, false},  // written after the process started: a live write
+        {"save.xml.tmp-a1B2c3", true, false},     // no leading dot
+        {".save.xml.tmp-a1B2c", true, false},     // five characters
+        {".save.xml.tmp-a1B2c3d", true, false},   // seven
+        {".save.xml.tmp-a1B2c!", true, false},
+        {"..tmp-a1B2c3", true, false},            // no target name
+        {".save.xml", true, false},
+        {"notes.txt", true, false},
+    };
+    for (const Case& c : cases) make(dir.file(c.name), c.stale);
+    make(other.file(".save.xml.tmp-a1B2c3"), true);
+    // A directory and a link of the pattern stay whatever their age.
+    std::filesystem::create_directory(dir.file(".gui.xml.tmp-DIRDIR"));
+    ASSERT_EQ(0, ::symlink(dir.file("notes.txt").c_str(), dir.file(".gui.xml.tmp-LINKED").c_str()));
+    struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, dir.file(".gui.xml.tmp-LINKED").c_str(), old, AT_SYMLINK_NOFOLLOW);
+    ::utimensat(AT_FDCWD, dir.file(".gui.xml.tmp-DIRDIR").c_str(), old, 0);
+
+    ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("save.xml"), "<s/>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(dir.file(c.name))));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(".gui.xml.tmp-DIRDIR")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".gui.xml.tmp-LINKED")));
+    EXPECT_TRUE(std::filesystem::exists(other.file(".save.xml.tmp-a1B2c3")));  // not written, not touched
+    EXPECT_EQ("<s/>", testenv::readFile(dir.file("save.xml")));
 }

@@ -217,6 +217,106 @@ TEST_F(SceneTest, LargeBatchesKeepToOneCallPer16384QuadsOrOneCall) {
     }
 }
 
+// Hidden and zero-size sprites are left out of the drawn range, in every
+// index mode, and come back when shown; the picture is the same.
+TEST_F(SceneTest, HiddenQuadsAreNotDrawn) {
+    start(64, 64);
+    RefPtr<eng::Texture2D> tex = oneTexelTexture();
+    eng::SpriteBatchNode* few = eng::SpriteBatchNode::createWithTexture(tex, 3);
+    scene_->addChild(few);
+    std::vector<eng::Sprite*> squares;
+    for (int i = 0; i < 3; ++i) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(tex, Rect(2, 2, 1, 1));
+        s->setAnchorPoint(Point(0, 0));
+        s->setScale(16);
+        s->setPosition(float(i) * 20, 0);
+        few->addChild(s);
+        squares.push_back(s);
+    }
+    squares[1]->setVisible(false);
+    squares[2]->setScaleX(0);
+    RefPtr<Image> img = frame();
+    EXPECT_EQ(stats().quads, 1u);
+    EXPECT_EQ(few->getHiddenQuadCount(), 2u);
+    EXPECT_EQ(img->pixelAt(8, 64 - 8), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(img->pixelAt(28, 64 - 8), Color4B(0, 0, 0, 255));
+    squares[1]->setVisible(true);
+    img = frame();
+    EXPECT_EQ(stats().quads, 2u);
+    EXPECT_EQ(img->pixelAt(28, 64 - 8), Color4B(255, 255, 255, 255));
+    few->removeFromParent();
+
+    // Many quads: every third hidden, across the windows of 16-bit indices.
+    eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, 40000);
+    scene_->addChild(batch);
+    std::vector<eng::Sprite*> all;
+    for (int i = 0; i < 40000; ++i) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(tex, Rect(2, 2, 1, 1));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(float(i % 200) * 0.32f, float(i / 200) * 0.32f);
+        s->setScale(0.32f);
+        s->setVisible(i % 3 != 0);
+        batch->addChild(s);
+        all.push_back(s);
+    }
+    eng::AutoreleasePool::drain();
+    const size_t shown = 40000 - (40000 + 2) / 3;
+    view_.renderer()->setAllowElementIndexUint(false);
+    RefPtr<Image> narrow = frame();
+    EXPECT_EQ(stats().quads, shown);
+    EXPECT_EQ(stats().drawCalls, 3u);
+    for (eng::Sprite* s : all) s->setVisible(true);
+    frame();
+    EXPECT_EQ(stats().quads, 40000u);
+    for (size_t i = 0; i < all.size(); i += 3) all[i]->setVisible(false);
+    EXPECT_EQ(rendertest::maxChannelDiff(*narrow, *frame()), 0);
+    EXPECT_EQ(stats().quads, shown);
+    if (view_.context().hasElementIndexUint()) {
+        view_.renderer()->setAllowElementIndexUint(true);
+        EXPECT_EQ(rendertest::maxChannelDiff(*narrow, *frame()), 0);
+        EXPECT_EQ(stats().drawCalls, 1u);
+        EXPECT_EQ(stats().quads, shown);
+    }
+}
+
+// A batch zoomed in draws only the quads in the window, and the picture is
+// the one its sprites draw on their own, wherever it is moved.
+TEST_F(SceneTest, QuadsOutsideTheWindowAreNotDrawn) {
+    start(64, 64);
+    RefPtr<eng::Texture2D> tex = oneTexelTexture();
+    eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, 400);
+    eng::Node* loose = eng::Node::create();
+    for (int i = 0; i < 400; ++i) {
+        for (eng::Node* parent : {static_cast<eng::Node*>(batch), loose}) {
+            eng::Sprite* s = eng::Sprite::createWithTexture(tex, Rect(2, 2, 1, 1));
+            s->setAnchorPoint(Point(0, 0));
+            s->setPosition(float(i % 20) * 8, float(i / 20) * 8);
+            s->setScale(6);
+            s->setColor(Color3B(uint8_t(i * 37), uint8_t(i * 11), 200));
+            parent->addChild(s);
+        }
+    }
+    for (eng::Node* n : {static_cast<eng::Node*>(batch), loose}) {
+        n->setScale(3);
+        scene_->addChild(n);
+    }
+    const Point places[] = {Point(0, 0), Point(-100, -37), Point(-412, -415), Point(40, 21), Point(-2000, 0)};
+    for (const Point& p : places) {
+        SCOPED_TRACE(p.x);
+        batch->setPosition(p);
+        loose->setPosition(p);
+        loose->setVisible(false);
+        batch->setVisible(true);
+        RefPtr<Image> culled = frame();
+        const size_t drawn = stats().quads;
+        EXPECT_LT(drawn, 40u);  // about 3 x 3 of 20 x 20 cells show
+        EXPECT_EQ(drawn + batch->getOutsideQuadCount(), 400u);
+        loose->setVisible(true);
+        batch->setVisible(false);
+        EXPECT_EQ(rendertest::maxChannelDiff(*culled, *frame()), 0);
+    }
+}
+
 TEST_F(SceneTest, GoldenFlippedSprites) {
     start(96, 48);
     view_.setClearColor(Color4F(0.5f, 0.5f, 0.5f, 1));

@@ -1,5 +1,6 @@
 // The director: scene stack, design resolution and window conversion, the
 // frame step; the application base and the come-to-foreground event.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,75 @@ TEST_F(DirectorTest, FrameStepDrawsAdvancesAndDrains) {
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(director->getDrawHooks(), nullptr);
     EXPECT_EQ(director->getFrameSize(), Size());
+}
+
+// A frame is asked for only when it could differ from the last one drawn.
+TEST_F(DirectorTest, NeedsRedrawOnlyWhenAFrameCouldDiffer) {
+    RecordingHooks hooks(&log);
+    director->setDrawHooks(&hooks);
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    EXPECT_TRUE(director->needsRedraw());  // the scene is still to come
+    Node* n = Node::create();
+    scene->addChild(n);
+    frame(0);
+    EXPECT_FALSE(director->needsRedraw());
+    frame(1);
+    EXPECT_FALSE(director->needsRedraw());
+
+    // Changes to nodes and to the window.
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    } changes[] = {
+        {"position", [&] { n->setPosition(3, 4); }},
+        {"visibility", [&] { n->setVisible(false); }},
+        {"opacity", [&] { n->setOpacity(10); }},
+        {"child added", [&] { n->addChild(Node::create()); }},
+        {"children removed", [&] { n->removeAllChildren(); }},
+        {"window", [&] { director->setFrameSize(Size(320, 480)); }},
+        {"asked for", [&] { director->requestRedraw(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_TRUE(director->needsRedraw());
+        frame(0.1);
+        EXPECT_FALSE(director->needsRedraw());
+    }
+    n->setVisible(false);  // no change
+    EXPECT_FALSE(director->needsRedraw());
+
+    // A running action, until it is done; paused, it asks for nothing.
+    n->runAction(MoveBy::create(0.5f, Point(10, 0)));
+    EXPECT_TRUE(director->needsRedraw());
+    frame(0.2);
+    EXPECT_TRUE(director->needsRedraw());
+    director->pause();
+    frame(0);
+    EXPECT_FALSE(director->needsRedraw());
+    director->resume();
+    EXPECT_TRUE(director->needsRedraw());
+    frame(0.4);
+    frame(0.1);
+    EXPECT_FALSE(director->needsRedraw());
+
+    // A timer asks for the frame in which it falls due, however long the
+    // host idled before it; an update call-back asks for every frame.
+    int fired = 0;
+    director->getScheduler()->scheduleOnce([&](float) { ++fired; }, n, "later", 2, false);
+    EXPECT_FALSE(director->needsRedraw());
+    clock->advance(1.9);
+    EXPECT_FALSE(director->needsRedraw());
+    clock->advance(0.095);  // within one frame interval of the due time
+    EXPECT_TRUE(director->needsRedraw());
+    frame(0.01);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(director->needsRedraw());
+    director->getScheduler()->scheduleUpdate([](float) {}, n, 0, false);
+    EXPECT_TRUE(director->needsRedraw());
+    director->getScheduler()->unscheduleUpdate(n);
+    EXPECT_FALSE(director->needsRedraw());
 }
 
 namespace {

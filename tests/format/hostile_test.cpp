@@ -145,6 +145,21 @@ const Case kCases[] = {
     {"row of a million tokens", Reader::Puzzle, [] { return withSolution(tokensRow(1000000)); }, false,
      "fromXML: text() out of range"},
     {"row without text", Reader::Puzzle, [] { return withSolution("<row y='0'/>"); }, false, "fromXML: text() empty"},
+    // Solution values: every cell names a colour of the palette (two here);
+    // a number that wraps to a small one at 32 bits is still refused.
+    {"cell value of the last colour", Reader::Puzzle, [] { return withSolution("<row y='0'>0 1</row>"); }, true,
+     "<none>"},
+    {"cell value just past the palette", Reader::Puzzle, [] { return withSolution("<row y='0'>0 2</row>"); }, false,
+     "fromXML: text() out of range"},
+    {"cell value of 32 bits", Reader::Puzzle, [] { return withSolution("<row y='0'>1 0</row><row y='1'>0 2147483647</row>"); },
+     false, "fromXML: text() out of range"},
+    {"cell value wrapping to 1", Reader::Puzzle, [] { return withSolution("<row y='0'>4294967297 0</row>"); }, false,
+     "fromXML: text() out of range"},
+    {"cell value among junk tokens", Reader::Puzzle, [] { return withSolution("<row y='0'>x 20000000</row>"); }, false,
+     "fromXML: text() out of range"},
+    {"cell value above 256 colours", Reader::Puzzle,
+     [] { return puzzle(kDims + "<palette size='256'>" + colors(256) + "</palette><solution><row>255 256</row></solution>"); },
+     false, "fromXML: text() out of range"},
     // Saves: the same grid rules, list bounds, missing parts.
     {"save row y negative", Reader::Save, [] { return save("<solution><row y='-7'>1</row></solution>"); }, false,
      "fromXML: y out of range"},

@@ -1,4 +1,5 @@
 // Reading the puzzle file: header, version, code, difficulty, data section.
+#include <cstdlib>
 #include <iterator>
 #include <random>
 
@@ -354,6 +355,55 @@ TEST_F(PuzzleTest, CellSplitMatchesTheTokenSplit) {
     EXPECT_EQ(QVGenFormat::splitTokens("1 2 3                 ", 2), nullptr);
     EXPECT_EQ(tokens(QVGenFormat::splitTokens("1                  2", 2)), (Strings{"1", "2"}));
     EXPECT_EQ(tokens(QVGenFormat::splitTokens("", 0)), Strings{});
+}
+
+// A row of plain numbers holds them as integers and one of other tokens as
+// objects; either way it hands out the same cells, reads the same values as
+// the tokens' leading numbers, writes its tokens back exactly, and a change
+// made through the object form is what it writes next.
+TEST_F(PuzzleTest, RowCellsAgreeInEveryForm) {
+    std::vector<std::string> texts = {"1 0 2", " 12  -1 2147483647 -2147483648 ", "0 -0 7", "007 1", "+1 2",
+                                      "2147483648 1", "-2147483649", "x 1", "1 2 3 4 5 6 7 8 9 10"};
+    // Long runs of one-digit cells (read many at a time) broken at every
+    // offset by a wider token, a double space, a bad byte or the end.
+    std::mt19937 rng(5);
+    const char* const breaks[] = {"10", "", " ", "/", ":", "-1", "07"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        for (int k = 0, n = static_cast<int>(rng() % 40); k < n; ++k) text += std::to_string(rng() % 10) + " ";
+        text += breaks[rng() % std::size(breaks)];
+        for (int k = 0, n = static_cast<int>(rng() % 20); k < n; ++k) text += " " + std::to_string(rng() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const Strings expected = tokens(QVAppUtils::stringComponentsSeparatedByString(text, " "));
+        pugi::xml_document doc;
+        auto* row = QVGenFormatRow::create();
+        ASSERT_TRUE(row->fromXML(parse(doc, ("<row y='0'>" + std::string(text) + "</row>").c_str()), nullptr));
+        ASSERT_EQ(row->getCellsCount(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(row->cellValue(k, -9), std::atoi(expected[k].c_str()));
+            EXPECT_EQ(row->cellWideValue(k, -9), std::strtoll(expected[k].c_str(), nullptr, 10));
+        }
+        EXPECT_EQ(row->cellValue(expected.size(), -9), -9);
+
+        pugi::xml_document out;
+        ASSERT_TRUE(row->toXML(out.append_child("row")));
+        EXPECT_EQ(tokens(QVAppUtils::stringComponentsSeparatedByString(out.first_child().text().get(), " ")), expected);
+
+        EXPECT_EQ(tokens(row->getCells()), expected);
+        row->getCells()->replaceObjectAtIndex(0, eng::Integer::create(42));
+        EXPECT_EQ(row->cellValue(0, -9), 42);
+        pugi::xml_document changed;
+        ASSERT_TRUE(row->toXML(changed.append_child("row")));
+        EXPECT_EQ(tokens(QVAppUtils::stringComponentsSeparatedByString(changed.first_child().text().get(), " "))[0],
+                  "42");
+    }
+    auto* made = QVGenFormatRow::createWithValues({3, -1, 0});
+    EXPECT_EQ(made->getCellsCount(), 3u);
+    EXPECT_EQ(tokens(made->getCells()), (Strings{"3", "-1", "0"}));
+    EXPECT_EQ(QVGenFormatRow::create()->getCells()->count(), 0u);
 }
 
 TEST_F(PuzzleTest, GridPlacesRowsByY) {

@@ -5,9 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BUILD:-$root/build}"
-cmake --build "$build" --target test_engine test_gui -j "$(nproc)"
+cmake --build "$build" --target test_engine test_gui test_mosaro -j "$(nproc)"
 cd "$root"
-for program in test_engine test_gui; do
+for program in test_engine test_gui test_mosaro; do
   MOSARO_REFRESH_GOLDEN=1 "$build/$program" --gtest_filter="${1:-*Golden*}"
 done
 git -C "$root" status --short tests/golden/

@@ -441,3 +441,50 @@ TEST_F(GesturesTest, MotionClassificationSmoothing) {
 }
 
 }  // namespace
+
+// The desktop host turns a right-button drag into two fingers 120 points
+// apart that follow the pointer, and wheel notches into two fingers that
+// spread about it; its touch entry takes one finger per event, so the fingers
+// arrive one after the other. That order still reads as a pan and as a pinch.
+TEST_F(GesturesTest, FingersMovedOneAtATimeStillPanAndPinch) {
+    at(1);
+    down(1, 440, 500);
+    down(2, 560, 500);
+    for (int i = 1; i <= 10; ++i) {
+        move(1, 440 + 3 * i, 500 + 2 * i);
+        move(2, 560 + 3 * i, 500 + 2 * i);
+    }
+    up(1);
+    up(2);
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(events.front(), "Pan Began (500,500)");
+    eng::Point moved;
+    for (const QVGenGuiGesture& g : gestures) {
+        EXPECT_EQ(g.type, QVGenGuiGestureTypePan) << describe(g);
+        moved = moved + g.translation;
+    }
+    EXPECT_NEAR(moved.x, 30, 3);  // the pointer's path, give or take the first half-step
+    EXPECT_NEAR(moved.y, 20, 2);
+
+    at(5);
+    events.clear();
+    gestures.clear();
+    down(1, 440, 500);
+    down(2, 560, 500);
+    float half = 60;
+    for (int notch = 0; notch < 4; ++notch) {
+        half *= 1.12f;
+        move(1, 500 - half, 500);
+        move(2, 500 + half, 500);
+    }
+    up(1);
+    up(2);
+    float factors = 1;
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(events.front(), "Pinch Began (500,500)");
+    for (const QVGenGuiGesture& g : gestures) {
+        EXPECT_EQ(g.type, QVGenGuiGestureTypePinch) << describe(g);
+        factors *= g.scale;
+    }
+    EXPECT_GT(factors, 1.3f);  // zooms in (the first 8 points start the pinch)
+}

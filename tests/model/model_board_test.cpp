@@ -588,3 +588,20 @@ TEST_F(ModelTest, DataOrSaveOfAnotherKindBuildsNoCells) {
 }
 
 }  // namespace
+
+// Cell values put into a data object without the reader are still held to
+// the colour bound: a huge one reads as missing and sizes nothing.
+TEST_F(ModelTest, SolutionValuesBeyondTheColourBoundReadAsMissing) {
+    QVMosFormatData* data = makeData({"1 0", "0 1"}, 2);
+    eng::Array* rows = data->getSolution()->getRows();
+    rows->objectAt<QVGenFormatRow>(0)->getCells()->replaceObjectAtIndex(1, eng::Integer::create(2147483647));
+    rows->objectAt<QVGenFormatRow>(1)->getCells()->replaceObjectAtIndex(0, eng::String::create("20000000"));
+    QVMosModelBoard* board = QVMosModelBoard::create();
+    ASSERT_TRUE(board->init(data, QVMosFormatSave::create()));
+    EXPECT_EQ(board->getCellSolution(1), -1);
+    EXPECT_EQ(board->getCellSolution(2), -1);
+    EXPECT_EQ(board->getCellSolution(3), 1);
+    // The value range stays the palette's: a large value is no colour.
+    board->setCellCurrent(0, 200, true, nullptr);
+    EXPECT_EQ(board->getCellCurrent(0), -1);
+}

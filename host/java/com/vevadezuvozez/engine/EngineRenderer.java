@@ -23,6 +23,9 @@ public final class EngineRenderer {
     /** Draws one frame: timers, actions, the running scene. */
     public static native void nativeRender();
 
+    /** False while a frame drawn now would show what the last one showed; a host may then skip nativeRender. */
+    public static native boolean nativeNeedsRedraw();
+
     /** The last frame, RGBA, top row first; null before the first surface. */
     public static native byte[] nativeReadFrame();
 

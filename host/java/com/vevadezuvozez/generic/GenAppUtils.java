@@ -1,6 +1,7 @@
 package com.vevadezuvozez.generic;
 
 import android.graphics.Point;
+import java.util.function.Consumer;
 
 /** Application utilities of the host: native entries of the core and the static methods the core calls. */
 public final class GenAppUtils {
@@ -13,12 +14,24 @@ public final class GenAppUtils {
     /** True when the native core was built for a 64-bit processor. */
     public static native boolean isRuntimeArch64();
 
+    /** The stored boolean setting under key (the player's preferences), or the default when there is none. */
+    public static native boolean nativeGetBoolSetting(String key, boolean defaultValue);
+
+    /** Stores a boolean setting and writes the settings file; false when the file could not be written. */
+    public static native boolean nativeSetBoolSetting(String key, boolean value);
+
     // --- called by the core ---------------------------------------------------------------------
 
     private static volatile String lastToast;
+    private static volatile Consumer<String> toastListener;
+
+    /** Who shows the core's toasts (called on the renderer thread); null prints them to standard error. */
+    public static void setToastListener(Consumer<String> listener) {
+        toastListener = listener;
+    }
 
     /** The game family's name: a directory name and the log tag; property "mosaro.family", default "mosaro". */
-    static String getFamilyName() {
+    public static String getFamilyName() {
         return System.getProperty("mosaro.family", "mosaro");
     }
 
@@ -45,7 +58,9 @@ public final class GenAppUtils {
     /** A short message for the player; this host prints it and keeps the last one. */
     static void toastMessage(String text) {
         lastToast = text;
-        System.err.println("toast: " + text);
+        Consumer<String> l = toastListener;
+        if (l != null) l.accept(text);
+        else System.err.println("toast: " + text);
     }
 
     /** The last message given to {@link #toastMessage}, or null. */

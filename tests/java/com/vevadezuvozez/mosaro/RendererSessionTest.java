@@ -88,6 +88,7 @@ class RendererSessionTest {
         EngineRenderer.onRendererInit(320, 480);
         assertEquals(List.of(5, 0), codes);
         assertTrue(activity.nativeHasUndo());
+        assertTrue(EngineRenderer.nativeNeedsRedraw(), "a new surface holds no frame yet");
     }
 
     static List<Integer> rgba(byte[] px, int i) {

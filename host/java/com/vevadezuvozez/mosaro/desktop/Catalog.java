@@ -1,0 +1,286 @@
+package com.vevadezuvozez.mosaro.desktop;
+
+import java.awt.image.BufferedImage;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.DirectoryStream;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.regex.Pattern;
+import javax.xml.XMLConstants;
+import javax.xml.parsers.DocumentBuilder;
+import javax.xml.parsers.DocumentBuilderFactory;
+import org.w3c.dom.Document;
+import org.w3c.dom.Element;
+import org.w3c.dom.Node;
+import org.w3c.dom.NodeList;
+
+/**
+ * The puzzles installed under the data directory, read straight from their files: the puzzle file
+ * "caf.xml" for name, size, palette and picture, the save file "save.xml" for progress and play time.
+ * Files laid out as the core expects: ROOT/FAMILY/puzzles/ID-without-its-last-two-characters/ID/.
+ */
+final class Catalog {
+    static final String[] DIFFICULTY_NAMES = {"Not available", "Ultra easy", "Very easy", "Easy", "Medium",
+                                              "Medium plus", "Hard", "Very hard"};
+    /** Ids the core accepts in a path. */
+    static final Pattern PLAIN_ID = Pattern.compile("[A-Za-z0-9_-]{1,100}");
+    /** Larger files are not puzzles of this game; they are skipped unread. */
+    static final long MAX_FILE_BYTES = 32L << 20;
+    /** Largest side the catalogue reads; bigger dimensions mark the file as unreadable. */
+    static final int MAX_SIDE = 2000;
+
+    /** One installed puzzle as the catalogue shows it. */
+    record Entry(String id, String name, int width, int height, int colours, int difficulty, double progress,
+                 long playSeconds, boolean solved, BufferedImage picture) {
+        String difficultyName() {
+            return difficulty >= 1 && difficulty <= 7 ? DIFFICULTY_NAMES[difficulty] : "";
+        }
+
+        boolean started() {
+            return solved || progress > 0 || playSeconds > 0;
+        }
+    }
+
+    /** What a puzzle file holds that the catalogue needs. */
+    record PuzzleFile(String id, String serial, String name, int difficulty, int width, int height, int[] palette,
+                      int[][] solution) {}
+
+    private final Path root;
+    private final String family;
+
+    Catalog(Path root, String family) {
+        this.root = root;
+        this.family = family;
+    }
+
+    Path puzzlesDir() {
+        return root.resolve(family).resolve("puzzles");
+    }
+
+    /** The data directory the core uses for a puzzle id. */
+    Path dataDir(String id) {
+        String set = id.length() < 2 ? id : id.substring(0, id.length() - 2);
+        return puzzlesDir().resolve(set).resolve(id);
+    }
+
+    /**
+     * Copies each puzzle file of the directory (*.xml) to the data directory of its id, unless one is
+     * already installed there (a player's puzzle is never replaced). Unreadable files are skipped and
+     * named on standard error. Returns the ids installed now.
+     */
+    List<String> installFrom(Path bundle) throws IOException {
+        List<String> installed = new ArrayList<>();
+        if (bundle == null || !Files.isDirectory(bundle)) return installed;
+        List<Path> files = new ArrayList<>();
+        try (DirectoryStream<Path> dir = Files.newDirectoryStream(bundle, "*.xml")) {
+            dir.forEach(files::add);
+        }
+        files.sort(null);
+        for (Path file : files) {
+            PuzzleFile puzzle = readPuzzle(file);
+            if (puzzle == null) {
+                System.err.println("mosaro: not a puzzle file, skipped: " + file);
+                continue;
+            }
+            Path target = dataDir(puzzle.id()).resolve("caf.xml");
+            if (Files.exists(target, LinkOption.NOFOLLOW_LINKS)) continue;
+            Files.createDirectories(target.getParent());
+            // Left by an install that was cut off.
+            try (DirectoryStream<Path> stale = Files.newDirectoryStream(target.getParent(), "caf.xml.*.part")) {
+                for (Path p : stale) Files.deleteIfExists(p);
+            }
+            // Copy beside the target, then rename: a puzzle file is there whole or not at all.
+            Path temp = Files.createTempFile(target.getParent(), "caf.xml.", ".part");
+            try {
+                Files.copy(file, temp, StandardCopyOption.REPLACE_EXISTING);
+                Files.move(temp, target, StandardCopyOption.ATOMIC_MOVE);
+            } finally {
+                Files.deleteIfExists(temp);
+            }
+            installed.add(puzzle.id());
+        }
+        return installed;
+    }
+
+    /** Every installed puzzle that reads, in id order. */
+    List<Entry> entries() {
+        List<Entry> out = new ArrayList<>();
+        Path dir = puzzlesDir();
+        if (!Files.isDirectory(dir)) return out;
+        List<Path> cafs = new ArrayList<>();
+        try (DirectoryStream<Path> sets = Files.newDirectoryStream(dir, Files::isDirectory)) {
+            for (Path set : sets) {
+                try (DirectoryStream<Path> ids = Files.newDirectoryStream(set, Files::isDirectory)) {
+                    for (Path idDir : ids) {
+                        Path caf = idDir.resolve("caf.xml");
+                        if (Files.isRegularFile(caf)) cafs.add(caf);
+                    }
+                }
+            }
+        } catch (IOException e) {
+            System.err.println("mosaro: cannot list " + dir + ": " + e.getMessage());
+        }
+        for (Path caf : cafs) {
+            PuzzleFile puzzle = readPuzzle(caf);
+            // The core opens a puzzle by the directory of its id: one in the wrong place cannot be played.
+            if (puzzle == null || !caf.getParent().equals(dataDir(puzzle.id()))) continue;
+            out.add(entry(puzzle, caf.getParent().resolve("save.xml")));
+        }
+        out.sort((a, b) -> a.id().compareTo(b.id()));
+        return out;
+    }
+
+    static Entry entry(PuzzleFile p, Path save) {
+        long total = 0;
+        boolean solved = false;
+        int filled = 0;
+        Document doc = Files.isRegularFile(save) ? parse(save) : null;
+        Element rootEl = doc == null ? null : doc.getDocumentElement();
+        Element header = child(rootEl, "header");
+        // The core drops a save made for another puzzle (its serial differs), and so does the catalogue.
+        Element code = child(header, "code");
+        if (code != null && code.getAttribute("serial").equals(p.serial())) {
+            Element time = child(header, "time"), flags = child(header, "flags");
+            if (time != null) total = Math.max(0, parseLong(time.getAttribute("total"), 0));
+            if (flags != null) solved = readsTrue(flags.getAttribute("solved"));
+            int[][] cells = readGrid(child(child(rootEl, "data"), "solution"), p.width(), p.height(), -1);
+            if (cells != null) {
+                for (int[] row : cells)
+                    for (int v : row)
+                        if (v >= 0) ++filled;
+            }
+        }
+        double progress = solved ? 1 : (double) filled / ((long) p.width() * p.height());
+        return new Entry(p.id(), p.name(), p.width(), p.height(), p.palette().length, p.difficulty(), progress,
+                         total, solved, solved ? picture(p, 96) : null);
+    }
+
+    /** The puzzle's picture, each cell a square of pixels, the larger side at most maxSide pixels. */
+    static BufferedImage picture(PuzzleFile p, int maxSide) {
+        int cell = Math.max(1, maxSide / Math.max(p.width(), p.height()));
+        int w = Math.max(1, Math.min(maxSide, p.width() * cell)), h = Math.max(1, Math.min(maxSide, p.height() * cell));
+        BufferedImage img = new BufferedImage(w, h, BufferedImage.TYPE_INT_RGB);
+        for (int y = 0; y < h; ++y) {
+            int row = (int) ((long) y * p.height() / h);
+            for (int x = 0; x < w; ++x) {
+                int v = p.solution()[row][(int) ((long) x * p.width() / w)];
+                img.setRGB(x, y, v >= 0 && v < p.palette().length ? p.palette()[v] : 0xFFFFFF);
+            }
+        }
+        return img;
+    }
+
+    /** Reads a puzzle file; null when it is not one this game can open. */
+    static PuzzleFile readPuzzle(Path file) {
+        Document doc = parse(file);
+        if (doc == null) return null;
+        Element rootEl = doc.getDocumentElement();
+        Element header = child(rootEl, "header"), data = child(rootEl, "data");
+        Element code = child(header, "code");
+        if (code == null || data == null) return null;
+        String serial = text(child(header, "serialNumber"));
+        String id = code.getAttribute("family") + code.getAttribute("variant") + serial;
+        if (!PLAIN_ID.matcher(id).matches()) return null;
+        String name = "";
+        int difficulty = 0;
+        Element props = child(header, "properties");
+        for (Element e : children(props, "text"))
+            if (name.isEmpty() && "name".equals(e.getAttribute("name"))) name = text(e);
+        for (Element e : children(props, "numeric"))
+            if ("difficulty".equals(e.getAttribute("name"))) {
+                difficulty = (int) parseLong(e.getAttribute("value"), 0);
+                break;
+            }
+        Element dims = child(data, "dimensions");
+        if (dims == null) return null;
+        int w = (int) parseLong(dims.getAttribute("width"), 0), h = (int) parseLong(dims.getAttribute("height"), 0);
+        if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) return null;
+        List<Element> colours = children(child(data, "palette"), "color");
+        if (colours.isEmpty() || colours.size() > 1000) return null;
+        int[] palette = new int[colours.size()];
+        for (Element c : colours) {
+            int cid = (int) parseLong(c.getAttribute("id"), -1);
+            if (cid >= 0 && cid < palette.length) palette[cid] = (int) (parseLong(c.getAttribute("rgb"), 16, 0) & 0xFFFFFF);
+        }
+        int[][] solution = readGrid(child(data, "solution"), w, h, 0);
+        if (solution == null) return null;
+        return new PuzzleFile(id, serial, name.isEmpty() ? id : name, difficulty, w, h, palette, solution);
+    }
+
+    /** Rows of decimal cell values, one row element per grid row; null when the grid is missing or short. */
+    static int[][] readGrid(Element grid, int w, int h, int missing) {
+        List<Element> rows = children(grid, "row");
+        if (rows.size() != h) return null;
+        int[][] cells = new int[h][w];
+        for (int y = 0; y < h; ++y) {
+            String[] parts = text(rows.get(y)).trim().split("\\s+");
+            if (parts.length != w) return null;
+            for (int x = 0; x < w; ++x) cells[y][x] = (int) parseLong(parts[x], missing);
+        }
+        return cells;
+    }
+
+    // --- XML ------------------------------------------------------------------------------------
+
+    /** Parses a file with a parser that loads nothing from outside it; null when it does not parse. */
+    static Document parse(Path file) {
+        try {
+            if (!Files.isRegularFile(file) || Files.size(file) > MAX_FILE_BYTES) return null;
+            DocumentBuilderFactory f = DocumentBuilderFactory.newInstance();
+            f.setFeature("http://apache.org/xml/features/disallow-doctype-decl", true);
+            f.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
+            f.setXIncludeAware(false);
+            f.setExpandEntityReferences(false);
+            f.setNamespaceAware(false);
+            DocumentBuilder b = f.newDocumentBuilder();
+            b.setErrorHandler(null);
+            try (InputStream in = Files.newInputStream(file)) {
+                return b.parse(in);
+            }
+        } catch (Exception e) {
+            return null;
+        }
+    }
+
+    static Element child(Element parent, String name) {
+        if (parent == null) return null;
+        for (Node n = parent.getFirstChild(); n != null; n = n.getNextSibling())
+            if (n instanceof Element e && name.equals(e.getTagName())) return e;
+        return null;
+    }
+
+    static List<Element> children(Element parent, String name) {
+        List<Element> out = new ArrayList<>();
+        if (parent == null) return out;
+        NodeList nodes = parent.getChildNodes();
+        for (int i = 0; i < nodes.getLength(); ++i)
+            if (nodes.item(i) instanceof Element e && name.equals(e.getTagName())) out.add(e);
+        return out;
+    }
+
+    static String text(Element e) {
+        return e == null ? "" : e.getTextContent();
+    }
+
+    static long parseLong(String s, long fallback) {
+        return parseLong(s, 10, fallback);
+    }
+
+    static long parseLong(String s, int radix, long fallback) {
+        try {
+            return Long.parseLong(s.trim(), radix);
+        } catch (RuntimeException e) {
+            return fallback;
+        }
+    }
+
+    /** The core's reading of a boolean attribute: true when it begins with 1, t, T, y or Y. */
+    static boolean readsTrue(String s) {
+        return !s.isEmpty() && "1tTyY".indexOf(s.charAt(0)) >= 0;
+    }
+}

@@ -1,0 +1,41 @@
+// What the fuzz targets share: a quiet log, a scratch directory (in memory
+// when the machine has /dev/shm, so that the atomic writes' syncs cost
+// nothing), the failure report of a broken property, and the writers that
+// put what a reader read back into its file format.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <pugixml.hpp>
+
+class QVMosFormatPuzzle;
+
+namespace fuzz {
+
+// Once per process: log messages are dropped; the scratch directory is made.
+void setUp();
+// A directory of this process for the target's files (no final "/").
+const std::string& scratchDir();
+
+// Reports a broken property with what is known, then aborts so that
+// libFuzzer keeps the input.
+[[noreturn]] void fail(const char* target, const std::string& what);
+
+// The document as the core writes its files (tab indentation, default
+// declaration).
+std::string text(const pugi::xml_document& doc);
+
+// The puzzle file that gives back what `puzzle` read: its header fields, its
+// properties, the dimensions, the palette and the solution grid.
+void writePuzzle(QVMosFormatPuzzle* puzzle, pugi::xml_document& doc);
+
+// True when every solution value of a read puzzle is below its palette's
+// size. SEED: the grid reader does not bound cell values by the palette
+// yet; until it does, a value far above the palette makes the game's model
+// allocate one object per value up to it, so the targets leave such puzzles
+// out of what they open. Once the reader refuses them this is always true.
+bool solutionWithinPalette(QVMosFormatPuzzle* puzzle);
+
+}  // namespace fuzz

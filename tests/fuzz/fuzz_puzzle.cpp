@@ -1,0 +1,59 @@
+// The puzzle file reader ("caf.xml"). Property: a puzzle that reads, written
+// back from what was read, reads again, and writing that gives the same
+// file; the game's model opens on it.
+#include <cstddef>
+#include <cstdint>
+
+#include <pugixml.hpp>
+
+#include "engine/base/Ref.h"
+#include "generic/format/QVGenFormatSave.h"
+#include "mosaro/QVMosFormatPuzzle.h"
+#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/QVMosModelBoard.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+// The bytes parsed as the puzzle object parses them; a null root when the
+// document does not parse.
+QVMosFormatPuzzle* readPuzzle(const char* bytes, size_t size, pugi::xml_document& doc, bool* ok) {
+    *ok = false;
+    QVMosFormatPuzzle* puzzle = QVMosFormatPuzzle::create();
+    if (!doc.load_buffer(bytes, size)) return puzzle;
+    eng::String* error = nullptr;
+    *ok = puzzle->fromXML(doc.document_element(), &error);
+    return puzzle;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::setUp();
+    pugi::xml_document doc;
+    bool ok = false;
+    QVMosFormatPuzzle* puzzle = readPuzzle(reinterpret_cast<const char*>(data), size, doc, &ok);
+    if (ok) {
+        pugi::xml_document first;
+        fuzz::writePuzzle(puzzle, first);
+        const std::string written = fuzz::text(first);
+        pugi::xml_document again;
+        bool okAgain = false;
+        QVMosFormatPuzzle* reread = readPuzzle(written.data(), written.size(), again, &okAgain);
+        if (!okAgain) fuzz::fail("puzzle", "what was read does not read again:\n" + written);
+        pugi::xml_document second;
+        fuzz::writePuzzle(reread, second);
+        if (fuzz::text(second) != written)
+            fuzz::fail("puzzle", "read twice, written differently:\n" + written + "\n---\n" + fuzz::text(second));
+
+        if (fuzz::solutionWithinPalette(puzzle)) {
+            QVMosModelBoard* board = QVMosModelBoard::create();
+            QVMosFormatSave* save = QVMosFormatSave::create();
+            board->init(puzzle->getData(), save);
+            for (int32_t i = 0; i < board->getCellsCount(); ++i)
+                if (board->getCellSolution(i) < -1) fuzz::fail("puzzle", "a solution value below -1");
+        }
+    }
+    eng::AutoreleasePool::drain();
+    return 0;
+}

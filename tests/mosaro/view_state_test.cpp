@@ -1,0 +1,192 @@
+// The game's part of "gui.xml" and of the preferences: the elements read and
+// written (plain XML, no board), the defaults a board takes from a file
+// without them, what a cleared board leaves out, and the check-off
+// preferences applied to the whole board in one undo step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "mosaro/QVMosGuiViewState.h"
+#include "mosaro/QVMosModelBoard.h"
+#include "tests/mosaro/BoardFixture.h"
+
+namespace {
+
+std::vector<std::string> childNames(pugi::xml_node node) {
+    std::vector<std::string> names;
+    for (pugi::xml_node child : node.children()) names.push_back(child.name());
+    return names;
+}
+
+TEST(MosGuiViewState, WritesTheGameElementsAfterTheGenericOnesAndReadsThemBack) {
+    QVMosGuiViewState state;
+    state.scale = 1.5f;
+    state.positionX = -10;
+    state.positionY = 20;
+    state.cursorRow = 3;
+    state.cursorCol = 4;
+    state.dragHorz = true;
+    state.topPaneUserScale = 0.5f;
+    state.leftPaneUserScale = 0.75f;
+    state.cursorSnapPositionRow = -1;
+    state.cursorSnapPositionCol = 2;
+    state.rulersSnapPositionRow = 5;
+    state.rulersSnapPositionCol = -2;
+    state.currentColor = 3;
+    state.panesFreeze = true;
+    state.rulersState = 2;
+    state.bottomInset = 120;
+    state.alternateBarPinned = false;
+    pugi::xml_document doc;
+    state.write(doc.append_child("gui"));
+    EXPECT_EQ((std::vector<std::string>{"Scale", "Position", "Cursor", "dragHorz", "topPaneUserScale",
+                                        "leftPaneUserScale", "cursorSnapPositionRow", "cursorSnapPositionCol",
+                                        "rulersSnapPositionRow", "rulersSnapPositionCol", "currentColor",
+                                        "panesFreeze", "rulersState", "bottomInset", "alternateBarPinned"}),
+              childNames(doc.child("gui")));
+    EXPECT_STREQ("true", doc.child("gui").child("panesFreeze").attribute("value").value());
+    EXPECT_STREQ("0.75", doc.child("gui").child("leftPaneUserScale").attribute("value").value());
+    QVMosGuiViewState back;
+    back.read(doc.child("gui"));
+    EXPECT_TRUE(back == state);
+
+    // A cleared board leaves the inset and the bar out.
+    state.bottomInset.reset();
+    state.alternateBarPinned.reset();
+    pugi::xml_document cleared;
+    state.write(cleared.append_child("gui"));
+    EXPECT_FALSE(cleared.child("gui").child("bottomInset"));
+    EXPECT_FALSE(cleared.child("gui").child("alternateBarPinned"));
+}
+
+TEST(MosGuiViewState, MissingAndUnreadableValuesStayUnset) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<gui><topPaneUserScale value=\"nan\"/><leftPaneUserScale/>"
+                                "<rulersCrossRow value=\"4\"/><rulersCrossCol value=\"-1\"/></gui>"));
+    QVMosGuiViewState state;
+    state.read(doc.child("gui"));
+    EXPECT_FALSE(state.topPaneUserScale);
+    EXPECT_FALSE(state.leftPaneUserScale);
+    EXPECT_FALSE(state.panesFreeze);
+    EXPECT_FALSE(state.rulersSnapPositionRow);
+    EXPECT_EQ(4, state.rulersCrossRow.value_or(0));
+    EXPECT_EQ(-1, state.rulersCrossCol.value_or(0));
+    // The older names are read, never written.
+    pugi::xml_document out;
+    state.write(out.append_child("gui"));
+    EXPECT_FALSE(out.child("gui").child("rulersCrossRow"));
+}
+
+struct BoardViewStateTest : mostest::BoardFixture {
+    // 9 rows x 15 columns, a diagonal of colour 1.
+    static mostest::PuzzleSpec puzzle() {
+        std::vector<std::pair<int, int>> ones;
+        for (int r = 0; r < 9; ++r) ones.push_back({r, r});
+        return {9, 15, mostest::solutionWith(9, 15, ones), 2};
+    }
+};
+
+TEST_F(BoardViewStateTest, AFileWithoutTheGameElementsLoadsTheDefaults) {
+    QVMosGuiBoard* b = openBoard(puzzle(), 720, 1280, "<?xml version=\"1.0\"?>\n<gui/>\n");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->getPanesFreeze());
+    EXPECT_EQ(1, b->getRulersState());
+    EXPECT_FLOAT_EQ(1, b->getTopPaneUserScale());
+    EXPECT_FLOAT_EQ(1, b->getLeftPaneUserScale());
+    EXPECT_EQ(-1, b->getBottomInset());
+    EXPECT_TRUE(b->getAlternateBarPinned());
+    EXPECT_FALSE(b->getDragHorz());
+    ASSERT_TRUE(b->getCursorSnapPosition());
+    // The cursor's cell comes from the generic element's defaults: row
+    // (9 - 1) / 2, column 15 / 2 - 1.
+    EXPECT_EQ(4, b->getCursorSnapPosition()->getRow());
+    EXPECT_EQ(6, b->getCursorSnapPosition()->getCol());
+}
+
+TEST_F(BoardViewStateTest, TheCursorCellFallsBackPerElement) {
+    // A snap row without its column takes the centre column (15 - 1) / 2.
+    QVMosGuiBoard* b =
+        openBoard(puzzle(), 720, 1280, "<gui><cursorSnapPositionRow value=\"2\"/><rulersState value=\"7\"/></gui>");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(2, b->getCursorSnapPosition()->getRow());
+    EXPECT_EQ(7, b->getCursorSnapPosition()->getCol());
+    EXPECT_EQ(2, b->getRulersState());  // a state past the last one is taken as the last
+    QVRenderer::shutdown();
+
+    // A damaged file cannot put the cursor far outside the board.
+    b = openBoard(puzzle(), 720, 1280,
+                  "<gui><cursorSnapPositionRow value=\"-2147483648\"/><cursorSnapPositionCol value=\"99999\"/></gui>");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(-b->mosBoard()->getMaxColsHints(), b->getCursorSnapPosition()->getRow());
+    EXPECT_EQ(14, b->getCursorSnapPosition()->getCol());
+}
+
+TEST_F(BoardViewStateTest, AFreshBoardStartsFromTheResetAndSavesWithoutInsetWhileCleared) {
+    QVMosGuiBoard* b = openBoard(puzzle());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(0, b->getRulersState());  // no file: the reset view
+    EXPECT_EQ(-1, b->getBottomInset());
+    ASSERT_TRUE(b->mosBoard()->getIsCleared());
+    pugi::xml_document doc;
+    b->saveGuiData(doc.append_child("gui"));
+    EXPECT_FALSE(doc.child("gui").child("bottomInset"));
+    EXPECT_FALSE(doc.child("gui").child("alternateBarPinned"));
+    EXPECT_EQ(1, doc.child("gui").child("currentColor").attribute("value").as_int());
+
+    b->mosBoard()->setCellCurrent(0, 1, true, nullptr);
+    b->setBottomInset(90);
+    b->setAlternateBarPinned(false);
+    pugi::xml_document played;
+    b->saveGuiData(played.append_child("gui"));
+    EXPECT_EQ(90, played.child("gui").child("bottomInset").attribute("value").as_int());
+    EXPECT_FALSE(played.child("gui").child("alternateBarPinned").attribute("value").as_bool(true));
+}
+
+TEST_F(BoardViewStateTest, FreezingToTheCurrentStateNeitherPansNorMovesAnything) {
+    QVMosGuiBoard* b = openBoard(puzzle());
+    ASSERT_TRUE(b);
+    b->setPosition(eng::Point(-5000, 7000));  // far outside what a pan allows
+    b->setPanesFreeze(false);
+    EXPECT_EQ(eng::Point(-5000, 7000), b->getPosition());
+    b->setPanesFreeze(true);
+    EXPECT_NE(eng::Point(-5000, 7000), b->getPosition());  // a real change pans (and clamps)
+    EXPECT_TRUE(b->getPanesFreeze());
+}
+
+TEST_F(BoardViewStateTest, SwitchingCheckOffBackOnRechecksTheWholeBoardInOneUndoStep) {
+    QVMosGuiBoard* b = openBoard(puzzle());
+    ASSERT_TRUE(b);
+    QVMosModelBoard* m = b->mosBoard();
+    EXPECT_FALSE(m->hasUndo());  // opening adds no step
+    // Row 0 painted as its solution, with the board's automatic check-off off.
+    eng::UserDefault* settings = eng::UserDefault::getInstance();
+    settings->setBoolForKey("Settings-CheckOffHints", false);
+    b->updatePreferences();
+    m->setCellCurrent(m->getCellIndex(0, 0), 1, false, nullptr);
+    const int32_t clue = m->hintIndex(0, -1);
+    ASSERT_GE(clue, 0);
+    EXPECT_FALSE(m->hintPositive(clue));
+
+    settings->setBoolForKey("Settings-CheckOffHints", true);
+    b->updatePreferences();
+    EXPECT_TRUE(m->hintPositive(clue));
+    ASSERT_TRUE(m->hasUndo());
+    m->undo(false);
+    EXPECT_FALSE(m->hintPositive(clue));
+    EXPECT_FALSE(m->hasUndo());  // it was one step
+
+    // Both off: existing marks stay as they are.
+    m->setHintPositive(true, clue, false);
+    settings->setBoolForKey("Settings-CheckOffHints", false);
+    settings->setBoolForKey("Settings-MarkBlankCells", false);
+    b->updatePreferences();
+    EXPECT_TRUE(m->hintPositive(clue));
+    EXPECT_FALSE(m->hasUndo());
+}
+
+}  // namespace
