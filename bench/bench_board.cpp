@@ -104,13 +104,12 @@ struct Session {
     std::string install(int n, int colours) {
         const std::string serial = std::to_string(1000 + n);
         const std::string id = "BV" + serial;
-        eng::String* dir = QVAppUtils::getDataDir(id);
-        std::filesystem::create_directories(dir->getString());
-        FILE* f = std::fopen((dir->getString() + "/caf.xml").c_str(), "wb");
+        const std::string dir = QVAppUtils::getDataDir(id);
+        std::filesystem::create_directories(dir);
+        FILE* f = std::fopen((dir + "/caf.xml").c_str(), "wb");
         const std::string xml = puzzleXml(serial, n, colours, 7u + unsigned(n));
         std::fwrite(xml.data(), 1, xml.size(), f);
         std::fclose(f);
-        dir->release();
         return id;
     }
 };
@@ -137,9 +136,7 @@ void dropBoard(QVMosGuiBoard* board) {
 void BM_OpenToFirstFrame(benchmark::State& state) {
     Session& s = session();
     const std::string id = s.install(200, 10);
-    eng::String* dir = QVAppUtils::getDataDir(id);
-    const std::string file = dir->getString() + "/caf.xml";
-    dir->release();
+    const std::string file = QVAppUtils::getDataDir(id) + "/caf.xml";
     double read = 0, model = 0, tree = 0, frame = 0;
     for (auto _ : state) {
         Clock::time_point t = Clock::now();
@@ -154,7 +151,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         tree += msSince(t);
         t = Clock::now();
         QVRenderer::drawFrame();
-        eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
+        eng::RefPtr<eng::Image> shot = QVRenderer::newFrameImage();
         frame += msSince(t);
         state.PauseTiming();
         dropBoard(board);

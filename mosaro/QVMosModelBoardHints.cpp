@@ -510,17 +510,12 @@ void readLine(const eng::Array* line, Scratch& work) {
     work.line.reset(work.values);
 }
 
-// The value objects the write-back hands to the board: one shared object for
-// blank and one for empty (value objects never change). Those are the only
-// values the write-back ever changes a cell to.
+// The value objects the write-back hands to the board: the shared objects of
+// blank and empty (value objects never change). Those are the only values
+// the write-back ever changes a cell to.
 eng::Ref* valueObject(int value) {
-    static eng::RefPtr<eng::Integer> blank = eng::adoptRef(new eng::Integer());
-    static eng::RefPtr<eng::Integer> empty = eng::adoptRef(new eng::Integer());
-    static const bool ready = (blank->init(0), empty->init(-1), true);
-    (void)ready;
-    if (value == 0) return blank;
-    if (value == -1) return empty;
-    return eng::Integer::create(value);
+    eng::Integer* shared = eng::Integer::shared(value);
+    return shared ? shared : eng::Integer::create(value);
 }
 
 }  // namespace
