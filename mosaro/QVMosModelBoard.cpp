@@ -180,10 +180,10 @@ void QVMosModelBoard::deriveLineHints(int32_t line, bool isRow, int32_t size, Ce
                 int32_t outward = -(static_cast<int32_t>(hints_->count()) - first + 1);
                 int32_t row = isRow ? line : outward;
                 int32_t col = isRow ? outward : line;
-                auto* clue = new QVMosModelHintData();
+                // Held by the list alone: no trip through the autorelease pool.
+                auto clue = eng::adoptRef(new QVMosModelHintData());
                 clue->init(counter, v, solved, row, col);
                 hints_->addObject(clue);
-                clue->release();
                 maxHintsLength_ = std::max(maxHintsLength_, counter);
                 counter = 0;
             }
