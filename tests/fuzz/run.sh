@@ -37,7 +37,6 @@ mkdir -p "$build/artifacts"
 failed=0
 running=0
 pids=""
-mkdir -p "$build/artifacts"  # each job's result file goes there before the job makes its own folder
 for name in $targets; do
   run_one "$name" > "$build/artifacts/$name.result" 2>&1 &
   pids="$pids $!"
