@@ -344,6 +344,11 @@ void locate(Scratch& work) {
     std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
     settledAt.resize(clues.size());
 
+    // SEED: the number of rounds grows with the line (about 5 on a line of 200
+    // cells and 70 clues), and each round passes over every colour that is not
+    // settled; 10-colour boards stay near 2 x the 150 ns a cell wanted. Running
+    // only the passes whose inputs moved needs a proof that it reaches the same
+    // bounds as these rounds (the reference tests compare them exactly).
     bool changed;
     do {
         changed = false;
