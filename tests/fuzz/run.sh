@@ -33,6 +33,7 @@ run_one() {
   [ "$status" -eq 0 ]
 }
 
+mkdir -p "$build/artifacts"
 failed=0
 running=0
 pids=""
