@@ -2,6 +2,16 @@
 
 #include "generic/format/QVGenFormat.h"
 
+namespace {
+
+// The node is named "row" (compared in place: a grid has hundreds of them).
+bool isRow(pugi::xml_node node) {
+    const char* name = node.name();
+    return name[0] == 'r' && name[1] == 'o' && name[2] == 'w' && name[3] == '\0';
+}
+
+}  // namespace
+
 QVGenFormatGrid* QVGenFormatGrid::create() { return eng::createWith<QVGenFormatGrid>(); }
 
 bool QVGenFormatGrid::init() {
@@ -11,14 +21,15 @@ bool QVGenFormatGrid::init() {
 
 bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error) {
     rows_->removeAllObjects();
-    for (pugi::xml_node child : node.children("row")) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (!isRow(child)) continue;
         if (rows_->count() >= static_cast<size_t>(QVGenFormat::MAX_ROWS))
             return QVGenFormat::outOfRange(error, __FILE__, "row");
         auto row = eng::adoptRef(new QVGenFormatRow());
         row->init();
         if (!row->fromXML(child, error)) return false;
         size_t place = rows_->count();
-        if (child.attribute("y")) {
+        if (row->readY()) {
             int y = row->getY();
             if (y < 0 || static_cast<size_t>(y) > rows_->count()) return QVGenFormat::outOfRange(error, __FILE__, "y");
             place = static_cast<size_t>(y);

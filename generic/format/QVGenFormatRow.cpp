@@ -208,7 +208,11 @@ int64_t QVGenFormatRow::largestCellValue(int64_t fallback) const {
 }
 
 bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
-    if (pugi::xml_attribute y = node.attribute("y")) y_ = y.as_int();
+    // Rows written by us carry `y` as their only attribute: look there first.
+    pugi::xml_attribute y = node.first_attribute();
+    if (!(y && y.name()[0] == 'y' && y.name()[1] == '\0')) y = node.attribute("y");
+    readY_ = static_cast<bool>(y);
+    if (y) y_ = y.as_int();
     pugi::xml_text text = node.text();
     if (!text) return QVGenFormat::missing(error, __FILE__, "text()");
     std::vector<int32_t> values;

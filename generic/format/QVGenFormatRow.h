@@ -43,6 +43,8 @@ public:
     // y from the `y` attribute when present; the element text is required
     // ("text()") and may hold at most QVGenFormat::MAX_COLUMNS tokens.
     virtual bool fromXML(pugi::xml_node node, eng::String** error);
+    // The element the row was last read from had a `y` attribute.
+    bool readY() const { return readY_; }
     // Appends attribute `y`, then one text node with the cells joined by
     // single spaces (integers in decimal, strings as they are).
     virtual bool toXML(pugi::xml_node node);
@@ -73,6 +75,7 @@ private:
     int64_t objectCellWideValue(size_t k, int64_t fallback) const;
 
     int y_ = -1;
+    bool readY_ = false;
     // Exactly one of the two holds the cells: objects_ once it is set.
     mutable eng::RefPtr<eng::Array> cells_;
     mutable std::vector<int32_t> values_;
