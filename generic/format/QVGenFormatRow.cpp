@@ -46,13 +46,14 @@ bool parseNumbers(const char* text, size_t limit, std::vector<int32_t>& out, int
         // they last.
 #if defined(__SSE2__)
         while (textEnd - p >= 16 && end - o >= 8) {
+            // Digit, space, digit, space...: xor with "0 0 0 ..." leaves the
+            // digit values in the even bytes and zero in the odd ones, and
+            // a saturating subtract of 9 (even) or 0 (odd) is zero only
+            // where that is so.
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i spaces = _mm_cmpeq_epi16(_mm_and_si128(bytes, _mm_set1_epi16(static_cast<int16_t>(0xFF00))),
-                                                   _mm_set1_epi16(0x2000));
-            const __m128i digits = _mm_sub_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0x00FF)), _mm_set1_epi16('0'));
-            const __m128i bad = _mm_or_si128(_mm_cmpgt_epi16(digits, _mm_set1_epi16(9)),
-                                             _mm_cmplt_epi16(digits, _mm_setzero_si128()));
-            if (_mm_movemask_epi8(spaces) != 0xFFFF || _mm_movemask_epi8(bad) != 0) break;
+            const __m128i digits = _mm_xor_si128(bytes, _mm_set1_epi16(0x2030));
+            const __m128i excess = _mm_subs_epu8(digits, _mm_set1_epi16(0x0009));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) != 0xFFFF) break;
             mostDigits = _mm_max_epi16(mostDigits, digits);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(digits, _mm_setzero_si128()));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_unpackhi_epi16(digits, _mm_setzero_si128()));

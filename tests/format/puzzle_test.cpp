@@ -415,6 +415,8 @@ TEST_F(PuzzleTest, GridPlacesRowsByY) {
         {"in order", "<row y='0'>a</row><row y='1'>b</row><row y='2'>c</row>", {"a", "b", "c"}},
         {"without y", "<row>a</row><row>b</row>", {"a", "b"}},
         {"insert before placed", "<row y='0'>a</row><row y='1'>b</row><row y='1'>c</row>", {"a", "c", "b"}},
+        // y after another attribute, other elements and names that start like "row" skipped
+        {"y not first", "<row id='x' y='0'>a</row><rows>z</rows><row id='y' y='0'>b</row><ro>z</ro>", {"b", "a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
