@@ -35,6 +35,24 @@ struct Clue {
     int end;
 };
 
+// The cells of one colour in a line, in line order, as [from, to).
+struct ColourSpan {
+    const int* from;
+    const int* to;
+    int size;  // of the line
+
+    // The first cell at or after `pos` (size when none), and the last one
+    // before `pos` (-1 when none).
+    int nextAt(int pos) const {
+        const int* it = std::lower_bound(from, to, pos);
+        return it == to ? size : *it;
+    }
+    int previousBefore(int pos) const {
+        const int* it = std::lower_bound(from, to, pos);
+        return it == from ? -1 : *(it - 1);
+    }
+};
+
 // One line of cell values with the count of blanks before every position and
 // the positions of each value.
 class LineCells {
@@ -69,21 +87,11 @@ public:
     // The window of `length` cells ending just before `pos`.
     bool blockedEndingAt(int pos, int length) const { return blockedAt(pos - length, length); }
 
-    // The first cell at or after `pos` with this colour (size() when none),
-    // and the last one before `pos` (-1 when none).
-    int nextOfColour(int pos, int colour) const {
-        const int* from;
-        const int* to;
-        if (!positionsOf(colour, &from, &to)) return size_;
-        const int* it = std::lower_bound(from, to, pos);
-        return it == to ? size_ : *it;
-    }
-    int previousOfColour(int pos, int colour) const {
-        const int* from;
-        const int* to;
-        if (!positionsOf(colour, &from, &to)) return -1;
-        const int* it = std::lower_bound(from, to, pos);
-        return it == from ? -1 : *(it - 1);
+    // Where the cells of `colour` lie (sorted on the first call in a line).
+    ColourSpan span(int colour) const {
+        ColourSpan span{nullptr, nullptr, size_};
+        positionsOf(colour, &span.from, &span.to);
+        return span;
     }
 
     const std::vector<int>& values() const { return values_; }
@@ -100,7 +108,10 @@ private:
     bool positionsOf(int value, const int** from, const int** to) const {
         if (!positionsReady_) sortPositions();
         const int slot = value - lowest_;
-        if (slot < 0 || slot >= static_cast<int>(firstOf_.size()) - 1) return false;
+        if (slot < 0 || slot >= static_cast<int>(firstOf_.size()) - 1) {
+            *from = *to = order_.data();
+            return false;
+        }
         *from = order_.data() + firstOf_[slot];
         *to = order_.data() + firstOf_[slot + 1];
         return *from != *to;
@@ -141,6 +152,7 @@ struct Layer {
     // members with the same bounds it would do the same, so it is skipped.
     bool settled = false;
     size_t settledCount = 0;
+    ColourSpan cells{nullptr, nullptr, 0};  // the colour's cells in the line
 };
 
 // Buffers of one line's work, reused from call to call.
@@ -211,7 +223,8 @@ bool packAll(std::vector<Clue>& clues, int size) {
 
 // The four passes over the clues of one colour: `layer` holds their places
 // in `clues`, in line order.
-bool packLayer(std::vector<Clue>& clues, const std::vector<int>& layer, const LineCells& line) {
+bool packLayer(std::vector<Clue>& clues, const std::vector<int>& layer, const LineCells& line,
+               const ColourSpan& cells) {
     if (layer.empty()) return false;
     const int colour = clues[layer.front()].colour;
     const int size = line.size();
@@ -259,7 +272,7 @@ bool packLayer(std::vector<Clue>& clues, const std::vector<int>& layer, const Li
         const int length = clue.length;
         pos = std::max(pos, clue.start);
         // Up to the first cell of the colour, but not past end - length.
-        if (pos < clue.end - length) pos = std::min(line.nextOfColour(pos, colour), clue.end - length);
+        if (pos < clue.end - length) pos = std::min(cells.nextAt(pos), clue.end - length);
         pos = std::min(clue.end, pos + length);
         while (line.isColour(pos, colour) || line.blockedEndingAt(pos, length)) {
             if (pos < clue.start + length) return false;
@@ -280,7 +293,7 @@ bool packLayer(std::vector<Clue>& clues, const std::vector<int>& layer, const Li
         pos = std::min(pos, clue.end);
         // Back to just after the last cell of the colour, but not before
         // start + length.
-        if (pos > clue.start + length) pos = std::max(line.previousOfColour(pos, colour) + 1, clue.start + length);
+        if (pos > clue.start + length) pos = std::max(cells.previousBefore(pos) + 1, clue.start + length);
         pos = std::max(clue.start, pos - length);
         while ((pos > 0 && line.isColour(pos - 1, colour)) || line.blockedAt(pos, length)) {
             if (pos > clue.end - length) return false;
@@ -338,6 +351,7 @@ void locate(Scratch& work) {
             layer.colour = colour;
             layer.members.clear();
             layer.settled = false;
+            layer.cells = line.span(colour);
         }
         layers[g].members.push_back(static_cast<int>(i));
     }
@@ -350,8 +364,10 @@ void locate(Scratch& work) {
     // only the passes whose inputs moved needs a proof that it reaches the same
     // bounds as these rounds (the reference tests compare them exactly).
     bool changed;
+    bool checked = false;  // complete clues have been looked for since the bounds last moved
     do {
         changed = false;
+        bool boundsMoved = false;  // some layer's run changed a bound
         for (size_t g = 0; g < layerCount; ++g) {
             Layer& layer = layers[g];
             std::vector<int>& members = layer.members;
@@ -366,7 +382,7 @@ void locate(Scratch& work) {
             }
             if (same) continue;
             for (int i : members) settledAt[i] = clues[i];
-            const bool moved = packLayer(clues, members, line);
+            const bool moved = packLayer(clues, members, line, layer.cells);
             changed |= moved;
             bool kept = !moved;
             for (size_t m = 0; kept && m < members.size(); ++m) {
@@ -376,7 +392,14 @@ void locate(Scratch& work) {
             }
             layer.settled = kept;
             layer.settledCount = members.size();
+            boundsMoved |= !kept;
         }
+        // With every bound as the last packing left it, and complete clues
+        // already looked for at these bounds, packing again and looking again
+        // would find nothing new (a packing of its own result changes
+        // nothing, and completeness depends only on the bounds and the line):
+        // this is the last round.
+        if (!boundsMoved && checked) break;
         changed |= packAll(clues, line.size());
         for (size_t i = 0; i < clues.size(); ++i) {
             if (!complete[i] && isComplete(clues[i], line)) {
@@ -384,6 +407,7 @@ void locate(Scratch& work) {
                 changed = true;
             }
         }
+        checked = true;
     } while (changed);
 }
 
@@ -571,7 +595,8 @@ bool QVMosModelBoard::updateLayerHintsLocation(eng::Array* clueArray, eng::Array
     readLine(lineArray, *work);
     std::vector<int> layer(objects.size());
     for (size_t i = 0; i < layer.size(); ++i) layer[i] = static_cast<int>(i);
-    const bool changed = packLayer(work->clues, layer, work->line);
+    const ColourSpan cells = work->line.span(work->clues.empty() ? 0 : work->clues.front().colour);
+    const bool changed = packLayer(work->clues, layer, work->line, cells);
     storeRanges(work->clues, objects);
     return changed;
 }
