@@ -396,8 +396,11 @@ bool QVMosModelBoard::hintPositive(int32_t index) {
 }
 
 void QVMosModelBoard::setHintPositive(bool positive, int32_t index, bool record) {
-    QVMosModelHintData* clue = hintData(index);
-    if (!clue || clue->getPositive() == positive) return;
+    if (QVMosModelHintData* clue = hintData(index)) setClueFlag(clue, positive, index, record);
+}
+
+void QVMosModelBoard::setClueFlag(QVMosModelHintData* clue, bool positive, int32_t index, bool record) {
+    if (clue->getPositive() == positive) return;
     eng::Integer* from = flagObject(clue->getPositive());
     eng::Integer* to = flagObject(positive);
     static const eng::RefPtr<eng::String> hintType =

@@ -127,6 +127,8 @@ protected:
     // `indexes`, when given, holds each clue's index in the hints array.
     void runCheckOff(const std::vector<QVMosModelHintData*>& clues, const int32_t* indexes, bool checkOff,
                      bool markBlanks, bool record);
+    // setHintPositive on the clue already found at `index` of the hints array.
+    void setClueFlag(QVMosModelHintData* clue, bool positive, int32_t index, bool record);
 
     int32_t maxRowsHints_ = 0;
     int32_t maxColsHints_ = 0;

@@ -656,11 +656,12 @@ void QVMosModelBoard::runCheckOff(const std::vector<QVMosModelHintData*>& clues,
     if (checkOff) {
         for (size_t i = 0; i < clues.size(); ++i) {
             const bool complete = work->complete[i] != 0;
-            // A clue of the board's own list whose flag already agrees has
-            // nothing to record or post.
-            if (indexes && clues[i]->getPositive() == complete) continue;
-            setHintPositive(complete, indexes ? indexes[i] : hintIndex(clues[i]->getRow(), clues[i]->getCol()),
-                            record);
+            // A clue of the board's own list is the one at its index; one of
+            // another list stands for the board's clue at its place.
+            if (indexes)
+                setClueFlag(clues[i], complete, indexes[i], record);
+            else
+                setHintPositive(complete, hintIndex(clues[i]->getRow(), clues[i]->getCol()), record);
         }
     }
 
