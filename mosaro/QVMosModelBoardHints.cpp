@@ -20,6 +20,7 @@
 // the engine arrays and run the same code.
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -64,7 +65,16 @@ public:
         size_ = static_cast<int>(values_.size());
         blanksBefore_.resize(values_.size() + 1);
         blanksBefore_[0] = 0;
-        for (int k = 0; k < size_; ++k) blanksBefore_[k + 1] = blanksBefore_[k] + (values_[k] == 0);
+        int lowest = 0;
+        int highest = -1;
+        for (int k = 0; k < size_; ++k) {
+            const int v = values_[k];
+            blanksBefore_[k + 1] = blanksBefore_[k] + (v == 0);
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+        lowest_ = lowest;
+        highest_ = highest;
         positionsReady_ = false;
     }
 
@@ -117,13 +127,7 @@ private:
         return *from != *to;
     }
     void sortPositions() const {
-        lowest_ = 0;
-        int highest = -1;
-        for (int v : values_) {
-            lowest_ = std::min(lowest_, v);
-            highest = std::max(highest, v);
-        }
-        const int slots = highest - lowest_ + 1;
+        const int slots = highest_ - lowest_ + 1;
         firstOf_.assign(static_cast<size_t>(std::max(slots, 0)) + 1, 0);
         for (int v : values_) firstOf_[v - lowest_ + 1] += 1;
         for (size_t s = 1; s < firstOf_.size(); ++s) firstOf_[s] += firstOf_[s - 1];
@@ -137,7 +141,8 @@ private:
     int size_ = 0;
     std::vector<int> blanksBefore_;
     mutable bool positionsReady_ = false;
-    mutable int lowest_ = 0;
+    int lowest_ = 0;  // the range of the values, 0 and -1 included
+    int highest_ = -1;
     mutable std::vector<int> firstOf_;  // per value: where its cells begin in order_
     mutable std::vector<int> order_;    // cell positions sorted by value, then position
     mutable std::vector<int> fill_;
@@ -637,10 +642,21 @@ void QVMosModelBoard::runCheckOff(const std::vector<QVMosModelHintData*>& clues,
     values.resize(static_cast<size_t>(size));
     const bool anyAuto = autoCells_ && !autoCells_->empty();
     const bool anyTouched = algoTouched_ && !algoTouched_->empty();
-    for (int32_t k = 0; k < size; ++k) {
-        const int32_t index = !onBoard ? kNullIndex : isRow ? fixed * cols + k : k * cols + fixed;
+    // On the board every index of the line is a cell of current_ (checked
+    // once here rather than for every cell).
+    const bool allCells = onBoard && current_ && current_->count() >= static_cast<size_t>(rows) * cols;
+    const int32_t step = isRow ? 1 : cols;
+    int32_t next = !onBoard ? 0 : isRow ? fixed * cols : fixed;
+    for (int32_t k = 0; k < size; ++k, next += step) {
+        const int32_t index = onBoard ? next : kNullIndex;
         cellIndex[k] = index;
-        const int value = isCellIndex(index) ? cellNumber(current_->objectAtIndex(static_cast<size_t>(index)), -1) : -1;
+        int value = -1;
+        if (allCells || isCellIndex(index)) {
+            // Cells hold integer objects; cellNumber covers anything else.
+            const eng::Ref* cell = current_->objectAtIndex(static_cast<size_t>(index));
+            value = cell && typeid(*cell) == typeid(eng::Integer) ? static_cast<const eng::Integer*>(cell)->getValue()
+                                                                  : cellNumber(cell, -1);
+        }
         current[k] = value;
         values[k] = value;
         if (value == 0 && anyAuto && autoCells_->containsValue(index) &&
