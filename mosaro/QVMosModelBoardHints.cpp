@@ -103,6 +103,18 @@ public:
         positionsOf(colour, &span.from, &span.to);
         return span;
     }
+    // The same, gathered into `buffer` in one pass over the line: cheaper
+    // than sorting every value when only a few colours are asked for.
+    ColourSpan collect(int colour, std::vector<int>& buffer) const {
+        buffer.resize(static_cast<size_t>(size_));
+        int* const out = buffer.data();
+        size_t n = 0;
+        for (int k = 0; k < size_; ++k) {
+            out[n] = k;
+            n += values_[k] == colour;
+        }
+        return ColourSpan{out, out + n, size_};
+    }
 
     const std::vector<int>& values() const { return values_; }
     // Only used once the ranges are settled (the blank counts and colour
@@ -158,6 +170,7 @@ struct Layer {
     bool settled = false;
     size_t settledCount = 0;
     ColourSpan cells{nullptr, nullptr, 0};  // the colour's cells in the line
+    std::vector<int> positions;             // where cells points when gathered for this layer
 };
 
 // Buffers of one line's work, reused from call to call.
@@ -356,9 +369,14 @@ void locate(Scratch& work) {
             layer.colour = colour;
             layer.members.clear();
             layer.settled = false;
-            layer.cells = line.span(colour);
         }
         layers[g].members.push_back(static_cast<int>(i));
+    }
+    // A pass over the line per colour, or one sort of all values for many.
+    constexpr size_t kGatherUpTo = 4;
+    for (size_t g = 0; g < layerCount; ++g) {
+        Layer& layer = layers[g];
+        layer.cells = layerCount <= kGatherUpTo ? line.collect(layer.colour, layer.positions) : line.span(layer.colour);
     }
     std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
     settledAt.resize(clues.size());
