@@ -96,4 +96,29 @@ TEST(BoardTouch, TapsAndLinesLandOnTheCellsTheLayoutPutsUnderTheFinger) {
     EXPECT_NE(std::string::npos, out.find(board)) << out;
 }
 
+// The cursor tip comes once, on the first touch near the precision cursor,
+// and never again: not in the same session, not after a restart.
+TEST(BoardTouch, CursorTipIsShownOnceAcrossRestarts) {
+    testenv::TempDir root;
+    const std::string puzzle = testenv::sourceDir() + "/puzzles/MOSA0002.xml";
+    testenv::writeFile(root.file("a.mos"), "install " + puzzle + "\nopen MOSA0002\nframe\ntap 4 4\ntap 4 4\n");
+    testenv::writeFile(root.file("b.mos"), "open MOSA0002\nframe\ntap 4 4\nprint board\n");
+    auto run = [&](const char* script) {
+        std::string out;
+        EXPECT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --script '" + root.file(script) + "'", &out));
+        return out;
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+        return n;
+    };
+    const std::string first = run("a.mos");
+    EXPECT_EQ(1u, count(first, "host cursor-tip")) << first;
+    const std::string second = run("b.mos");
+    EXPECT_EQ(0u, count(second, "host cursor-tip")) << second;
+    // The tap that showed no tip acted on the cell under the cursor.
+    EXPECT_NE(std::string::npos, second.find("-1 -1 -1 -1 1 -1 -1 -1 -1 -1")) << second;
+}
+
 }  // namespace

@@ -139,4 +139,25 @@ TEST_F(InputBoard, RulerHitAreaWidensAcrossTheLine) {
     EXPECT_EQ(ruler->getNumberLabel()->getColor(), eng::Color3B(255, 255, 255));
 }
 
+// With rulers following the cursor, a drag that starts on their crossing
+// moves both: the crossing ends under the finger's cell, and nothing is
+// painted.
+TEST_F(InputBoard, DragFromTheRulersCrossingMovesBothRulers) {
+    QVMosGuiBoard* b = open(10, 10);
+    ASSERT_TRUE(b);
+    qvhost::nativeSetRulersState(1);
+    b->refreshCursorLocation(b->getCursorDelta(b->getCellCenterByPosition(at(4, 4))));
+    Point p = b->getRulersCrossPoint();
+    finger(0, b, p);
+    for (int i = 0; i < 4; ++i) finger(1, b, p = p + Point(16, -8));  // two cells right, one down
+    finger(2, b, p);
+    eng::RefPtr<QVGenModelPosition> cross = b->getCursorPositionAt(b->getRulersCrossPoint(), b->getGridPane());
+    EXPECT_EQ(cross->getRow(), 5);
+    EXPECT_EQ(cross->getCol(), 6);
+    EXPECT_EQ(b->getCursorSnapPosition()->getRow(), 5);
+    EXPECT_EQ(b->getCursorSnapPosition()->getCol(), 6);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) EXPECT_EQ(value(r, c), -1) << r << "," << c;
+}
+
 }  // namespace

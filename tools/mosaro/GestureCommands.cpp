@@ -126,7 +126,12 @@ void pan(float dx, float dy, const Advance& advance) {
     QVMosGuiBoard* b = board();
     if (!b) return;
     eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::Point from(win.width / 2, win.height / 2), to = from + eng::Point(dx, dy);
+    // Empty board when it shows: below the grid and left of it, where no
+    // cell, clue or ruler lies; else the middle of the window.
+    eng::Point from = windowOf(b, eng::Point(b->getCellsOrigin().x - 20, 10));
+    if (from.x < 1 || from.y < 1 || from.x > win.width - 1 || from.y > win.height - 1)
+        from = eng::Point(win.width / 2, win.height / 2);
+    eng::Point to = from + eng::Point(dx, dy);
     begin(kFinger, from);
     slide(from, to, 10, advance);
     end(kFinger, to);

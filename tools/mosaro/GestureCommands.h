@@ -28,8 +28,9 @@ void drag(int row1, int col1, int row2, int col2, const Advance& advance);
 // One finger from the first cell to the second without holding it first
 // (after a tap on the same cell: a tap-then-drag line).
 void swipe(int row1, int col1, int row2, int col2, const Advance& advance);
-// One finger from the middle of the window, moved by (dx, dy) window
-// points (x right, y down).
+// One finger on empty board (below the grid, left of it; the middle of the
+// window when that does not show), moved by (dx, dy) window points (x right,
+// y down).
 void pan(float dx, float dy, const Advance& advance);
 // Two fingers about the grid's middle, spreading (factor > 1) or closing.
 void pinch(float factor, const Advance& advance);
