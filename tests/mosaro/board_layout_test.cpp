@@ -375,9 +375,8 @@ TEST_F(BoardLayoutTest, ABoardOutOfItsSceneIgnoresTheNextPuzzleAndGoesWhenItsDel
     eng::AutoreleasePool::drain();
     // The next puzzle's model announces its selection: the old board is not
     // its observer's business, and nothing of it may run on the new model.
-    eng::String* d = QVAppUtils::getDataDir("TV9999");
-    testenv::writeFile(d->getString() + "/caf.xml", apptest::gamePuzzleXml("9999", 3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2));
-    d->release();
+    testenv::writeFile(QVAppUtils::getDataDir("TV9999") + "/caf.xml",
+                       apptest::gamePuzzleXml("9999", 3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2));
     ASSERT_TRUE(QVPuzzleSession::loadPuzzleWithId("TV9999"));
     QVRenderer::drawFrame();  // runs the delayed call, which lets the old board go
     eng::AutoreleasePool::drain();
