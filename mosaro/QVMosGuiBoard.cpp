@@ -533,6 +533,8 @@ void QVMosGuiBoard::fillLinePoints() {
     const float leftW = m->getMaxRowsHints() * c, topH = m->getMaxColsHints() * c;
     const eng::Point o = getCellsOrigin();
 
+    // The panes draw these lists: a new set is a new picture.
+    eng::Node::noteSceneChange();
     for (auto* list : {&gridThinLines_, &gridThickLines_, &leftThinLines_, &leftThickLines_, &topThinLines_,
                        &topThickLines_, &frameLines_})
         list->clear();

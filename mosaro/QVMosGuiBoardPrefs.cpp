@@ -13,7 +13,6 @@ const char* const SETTING_MARK_BLANK_CELLS = "Settings-MarkBlankCells";
 const char* const SETTING_SHOW_COORDINATES = "Settings-ShowCoordinates";
 const char* const SETTING_SHOW_BLOCK_COUNTER = "Settings-ShowBlockCounter";
 
-// SEED: in progress.
 void QVMosGuiBoard::updatePreferences() {
     eng::UserDefault* settings = eng::UserDefault::getInstance();
     setPrecisionCursorMode(settings->getBoolForKey(SETTING_PRECISION_CURSOR, true));

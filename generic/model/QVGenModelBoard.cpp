@@ -451,8 +451,7 @@ void QVGenModelBoard::dispatchEvent(const char* name, int32_t cellIndex, eng::Re
     eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
     // Nobody listens under this name: there is nothing to build.
     if (!name || !center->hasObservers(name)) return;
-    auto* payload = new QVGenModelUpdateNotification();
+    eng::RefPtr<QVGenModelUpdateNotification> payload = eng::adoptRef(new QVGenModelUpdateNotification());
     payload->init(nameObject(name), this, cellIndex, oldValue, newValue);
     center->postNotification(name, payload);
-    payload->release();
 }

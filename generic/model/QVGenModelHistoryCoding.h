@@ -1,7 +1,9 @@
 // Helpers shared by the readers and writers of the history file: the error
 // texts, strict decimal integers, and shared value objects so that loading a
 // long history does not make one string per data type and one integer object
-// per value.
+// per value. The hand-tuned parts (shared objects, unrolled compares, one
+// walk over a node's attributes) are measured by bench/bench_history.cpp
+// (BM_HistoryLoad against BM_HistoryBareParse, and BM_HistorySave).
 #pragma once
 
 #include <cstddef>

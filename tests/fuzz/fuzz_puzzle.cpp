@@ -1,22 +1,19 @@
 // The puzzle file reader ("caf.xml"). Property: a puzzle that reads, written
 // back from what was read, reads again, and writing that gives the same
-// file; the game's model opens on it.
+// file. (The game's model on what was read is open-play-save's part.)
 #include <cstddef>
 #include <cstdint>
 
 #include <pugixml.hpp>
 
 #include "engine/base/Ref.h"
-#include "generic/format/QVGenFormatSave.h"
 #include "mosaro/QVMosFormatPuzzle.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosModelBoard.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
-// The bytes parsed as the puzzle object parses them; a null root when the
-// document does not parse.
+// The bytes parsed and read as the puzzle object reads them; *ok when the
+// puzzle reads whole.
 QVMosFormatPuzzle* readPuzzle(const char* bytes, size_t size, pugi::xml_document& doc, bool* ok) {
     *ok = false;
     QVMosFormatPuzzle* puzzle = QVMosFormatPuzzle::create();
@@ -45,14 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::writePuzzle(reread, second);
         if (fuzz::text(second) != written)
             fuzz::fail("puzzle", "read twice, written differently:\n" + written + "\n---\n" + fuzz::text(second));
-
-        if (fuzz::solutionWithinPalette(puzzle)) {
-            QVMosModelBoard* board = QVMosModelBoard::create();
-            QVMosFormatSave* save = QVMosFormatSave::create();
-            board->init(puzzle->getData(), save);
-            for (int32_t i = 0; i < board->getCellsCount(); ++i)
-                if (board->getCellSolution(i) < -1) fuzz::fail("puzzle", "a solution value below -1");
-        }
     }
     eng::AutoreleasePool::drain();
     return 0;

@@ -49,4 +49,5 @@ for dir in "$root"/mosaro/puzzles/MOSA00/*; do
   { cat "$dir/caf.xml"; printf '\n--8<--\n\n--8<--\n\n--8<--\n0123456789abcdef'; } > "$out/open_play_save/$id-fresh"
 done
 printf '<?xml version="1.0"?>\n<gui>\n\t<Scale value="1.5" />\n\t<Position x="-100" y="300" />\n\t<Cursor row="3" col="4" />\n</gui>\n' > "$out/view_state/cursor.xml"
+printf '<?xml version="1.0"?>\n<gui>\n\t<Scale value="2" />\n\t<rulersCrossRow value="4" />\n\t<rulersCrossCol value="-2" />\n\t<panesFreeze value="true" />\n</gui>\n' > "$out/view_state/older_names.xml"
 echo "seeds written to $out"

@@ -65,7 +65,7 @@ std::string yesNo(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 Driver::Driver(std::FILE* out, std::FILE* err, int width, int height)
-    : out_(out), err_(err), application_(new eng::Ref()), width_(width), height_(height) {
+    : out_(out), err_(err), application_(eng::adoptRef(new eng::Ref())), width_(width), height_(height) {
     eng::setClock(&clock_);
     eng::setLogSink([this](const eng::LogEntry& e) {
         std::fprintf(out_, "log %c %s: %s\n", eng::logPriorityLetter(e.priority), e.tag.c_str(), e.message.c_str());
@@ -82,7 +82,6 @@ Driver::~Driver() {
     QVRenderer::shutdown();
     eng::setLogSink(nullptr);
     eng::setClock(nullptr);
-    application_->release();
 }
 
 // Time passes in one frame: delayed calls that fall due in it run.
@@ -92,8 +91,8 @@ void Driver::advanceClock(double seconds) {
 }
 
 void Driver::startRenderer() {
-    std::string error;
-    if (!QVRenderer::surfaceCreated(width_, height_, &error)) print("no drawing surface: " + error);
+    eng::Status made = QVRenderer::surfaceCreated(width_, height_);
+    if (!made) print("no drawing surface: " + made.error);
     started_ = true;
 }
 
@@ -342,10 +341,10 @@ const std::vector<Driver::Command>& Driver::commands() {
              }
              if (!d.checkStarted(error)) return nullptr;
              return [&d, path] {
-                 eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
-                 std::string why = "no frame";
-                 if (frame && frame->saveToPng(path, &why)) d.print("screenshot " + path);
-                 else d.print("screenshot failed " + path + ": " + why);
+                 eng::RefPtr<eng::Image> frame = QVRenderer::newFrameImage();
+                 eng::Status saved = frame ? frame->saveToPng(path) : eng::Status::failure("no frame");
+                 if (saved) d.print("screenshot " + path);
+                 else d.print("screenshot failed " + path + ": " + saved.error);
              };
          }},
         {"setting", "setting KEY VALUE", "stores a setting: true/false, a whole number, a number, else text", 2, 2,
@@ -604,13 +603,12 @@ bool Driver::collectPuzzles(const std::string& path, std::vector<InstallItem>& i
             error = file + ": not a puzzle file with a plain id";
             return false;
         }
-        eng::String* dir = QVAppUtils::getDataDir(id);
-        if (!dir) {
+        std::string dir = QVAppUtils::getDataDir(id);
+        if (dir.empty()) {
             error = file + ": no data directory for " + id;
             return false;
         }
-        items.push_back({id, dir->getString(), read.data});
-        dir->release();
+        items.push_back({id, dir, read.data});
     }
     return true;
 }
