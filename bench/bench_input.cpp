@@ -107,9 +107,9 @@ struct Session {
         eng::FileUtils::createDirectories(d);
         eng::FileUtils::writeFileAtomically(d + "/caf.xml", puzzleXml(serial, size, colours));
         qvhost::nativeSetPuzzle(id);
-        std::string error;
-        if (!QVRenderer::surfaceCreated(1080, 1920, &error)) {
-            std::fprintf(stderr, "bench_input: %s\n", error.c_str());
+        eng::Status made = QVRenderer::surfaceCreated(1080, 1920);
+        if (!made.ok) {
+            std::fprintf(stderr, "bench_input: %s\n", made.error.c_str());
             return;
         }
         for (int i = 0; i < 10 && !(board && board->getIsGuiInitialized()); ++i) {

@@ -82,8 +82,8 @@ struct InputBoard : apptest::RealPuzzleFixture {
     }
     QVMosGuiBoard* start(const std::string& id, int w, int h) {
         qvhost::nativeSetPuzzle(id);
-        std::string error;
-        EXPECT_TRUE(QVRenderer::surfaceCreated(w, h, &error)) << error;
+        eng::Status made = QVRenderer::surfaceCreated(w, h);
+        EXPECT_TRUE(made.ok) << made.error;
         for (int i = 0; i < 3 && !(board() && board()->getIsGuiInitialized()); ++i) QVRenderer::drawFrame();
         return board();
     }
