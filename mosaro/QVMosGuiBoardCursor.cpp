@@ -513,7 +513,9 @@ void QVMosGuiBoard::snapCursor() {
     eng::Point p = getCursorCenterByPosition(snap.get());
     const eng::Point before = getCursorBoardPoint();
     if (getBoardVisibleBounds().containsPoint(before)) {
-        // Keep the cursor on a cell that shows.
+        // Keep the cursor on a cell that shows. SEED: a cursor on a clue (a
+        // negative snap row or column) is not yet kept within the visible
+        // clue cells; it snaps to the clue's centre as it is.
         eng::Rect g = getGridVisibleBounds();
         eng::RefPtr<QVGenModelPosition> cross = getCursorPositionAt(getRulersCrossPoint(), gridPane_.get());
         if (g.size.width > 0 && g.size.height > 0) {
