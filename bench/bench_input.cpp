@@ -108,7 +108,7 @@ struct Session {
         eng::FileUtils::writeFileAtomically(d + "/caf.xml", puzzleXml(serial, size, colours));
         qvhost::nativeSetPuzzle(id);
         eng::Status made = QVRenderer::surfaceCreated(1080, 1920);
-        if (!made.ok) {
+        if (!made) {
             std::fprintf(stderr, "bench_input: %s\n", made.error.c_str());
             return;
         }

@@ -83,7 +83,7 @@ struct InputBoard : apptest::RealPuzzleFixture {
     QVMosGuiBoard* start(const std::string& id, int w, int h) {
         qvhost::nativeSetPuzzle(id);
         eng::Status made = QVRenderer::surfaceCreated(w, h);
-        EXPECT_TRUE(made.ok) << made.error;
+        EXPECT_TRUE(made) << made.error;
         for (int i = 0; i < 3 && !(board() && board()->getIsGuiInitialized()); ++i) QVRenderer::drawFrame();
         return board();
     }
