@@ -238,7 +238,12 @@ void QVMosGuiBoard::updateRulers() {
     if (!isRowRulerLocked()) p.y = q.y;
     rowRuler_->setPosition(boardToNode(this, rowRuler_->getParent(), p));
     leftPaneRuler_->setPosition(eng::Point(o.x, boardToNode(this, leftPane_.get(), p).y));
-    if (leftMaskNode_) leftMaskNode_->setCenter(p.y - o.y);
+    // The masks draw from their own state: a change must be noted for the
+    // next frame to be drawn.
+    if (leftMaskNode_ && leftMaskNode_->getCenter() != p.y - o.y) {
+        leftMaskNode_->setCenter(p.y - o.y);
+        eng::Node::noteSceneChange();
+    }
 
     p = boardPointOf(this, colRuler_.get());
     if (!(rulersState_ == 2 && isColRulerLocked()))
@@ -247,7 +252,10 @@ void QVMosGuiBoard::updateRulers() {
     if (!isColRulerLocked()) p.x = q.x;
     colRuler_->setPosition(boardToNode(this, colRuler_->getParent(), p));
     topPaneRuler_->setPosition(eng::Point(boardToNode(this, topPane_.get(), p).x, o.y));
-    if (topMaskNode_) topMaskNode_->setCenter(p.x - o.x);
+    if (topMaskNode_ && topMaskNode_->getCenter() != p.x - o.x) {
+        topMaskNode_->setCenter(p.x - o.x);
+        eng::Node::noteSceneChange();
+    }
 
     if (rulerDragX_ || rulerDragY_) snapCursorToRulers();
     updateRulersDisplay();
@@ -269,6 +277,7 @@ void QVMosGuiBoard::updateRulersDisplay() {
     rowRuler_->setDrawFrame(rulersState_ != 0);
     if (leftPaneRuler_) leftPaneRuler_->setVisible(rowVisible);
     if (leftMaskNode_) {
+        if (leftMaskNode_->getMargin() != (rowVisible ? c / 2 : 0)) eng::Node::noteSceneChange();
         leftMaskNode_->setMargin(rowVisible ? c / 2 : 0);
         leftMaskNode_->setVisible(rulersState_ == 2 && !solved);
     }
@@ -281,6 +290,7 @@ void QVMosGuiBoard::updateRulersDisplay() {
     colRuler_->setDrawFrame(rulersState_ != 0);
     if (topPaneRuler_) topPaneRuler_->setVisible(colVisible);
     if (topMaskNode_) {
+        if (topMaskNode_->getMargin() != (colVisible ? c / 2 : 0)) eng::Node::noteSceneChange();
         topMaskNode_->setMargin(colVisible ? c / 2 : 0);
         topMaskNode_->setVisible(rulersState_ == 2 && !solved);
     }
@@ -503,7 +513,9 @@ void QVMosGuiBoard::snapCursor() {
     eng::Point p = getCursorCenterByPosition(snap.get());
     const eng::Point before = getCursorBoardPoint();
     if (getBoardVisibleBounds().containsPoint(before)) {
-        // Keep the cursor on a cell that shows.
+        // Keep the cursor on a cell that shows. SEED: a cursor on a clue (a
+        // negative snap row or column) is not yet kept within the visible
+        // clue cells; it snaps to the clue's centre as it is.
         eng::Rect g = getGridVisibleBounds();
         eng::RefPtr<QVGenModelPosition> cross = getCursorPositionAt(getRulersCrossPoint(), gridPane_.get());
         if (g.size.width > 0 && g.size.height > 0) {

@@ -363,6 +363,26 @@ TEST_F(BoardLayoutTest, AFrameAfterOneCellChangeUploadsOneQuadMoreThanAnUnchange
     EXPECT_LE(changed.drawCalls, std::ceil(double(changed.quads) / eng::Renderer::kMaxQuadsPerCall) + 20);
 }
 
+TEST_F(BoardLayoutTest, ABoardOutOfItsSceneIgnoresTheNextPuzzleAndGoesWhenItsDelayedCallDoes) {
+    QVMosGuiBoard* b = openBoard(diagonal(4, 4));
+    ASSERT_TRUE(b);
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    // A selection schedules a delayed call that holds the board; then the
+    // board leaves its scene (as when the host opens another puzzle).
+    b->mosBoard()->setSelectedCell(1, 1);
+    const size_t withBoard = nc->observerCount();
+    b->removeFromParent();
+    eng::AutoreleasePool::drain();
+    // The next puzzle's model announces its selection: the old board is not
+    // its observer's business, and nothing of it may run on the new model.
+    testenv::writeFile(QVAppUtils::getDataDir("TV9999") + "/caf.xml",
+                       apptest::gamePuzzleXml("9999", 3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2));
+    ASSERT_TRUE(QVPuzzleSession::loadPuzzleWithId("TV9999"));
+    QVRenderer::drawFrame();  // runs the delayed call, which lets the old board go
+    eng::AutoreleasePool::drain();
+    EXPECT_LT(nc->observerCount(), withBoard);
+}
+
 // A view-state file with frozen panes (a fresh board keeps only the game's
 // elements of it: its zoom and position are reset).
 std::string frozenView(float leftScale) {
