@@ -384,10 +384,10 @@ void locate(Scratch& work) {
     // SEED: the number of rounds grows with the line (about 5 on a line of 200
     // cells and 70 clues), and each round passes over every colour that is not
     // settled, so the work per cell grows with the line: 10-colour boards stay
-    // near 2 x the 150 ns a cell wanted. A colour's passes are not idempotent
-    // (the last one can move starts that the first would then move again), and
-    // one pass's new end depends on the start it was given in a way that is not
-    // monotone, so neither skipping a colour whose last run moved bounds that
+    // near 2 x the 150 ns a cell wanted. A colour's four passes are not known
+    // to be idempotent (the last moves starts, which the first reads), and the
+    // end the third pass finds is not monotone in the start it is given (a
+    // later start can reach a later painted cell), so neither skipping a colour whose last run moved bounds that
     // nothing has moved since, nor iterating a colour to its own fixed point,
     // is known to reach the bounds of these rounds, which the reference tests
     // compare exactly. What is left per round is the passes themselves
