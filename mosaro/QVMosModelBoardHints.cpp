@@ -20,6 +20,7 @@
 // the engine arrays and run the same code.
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 #include <vector>
 
@@ -97,7 +98,11 @@ public:
     // The window of `length` cells ending just before `pos`.
     bool blockedEndingAt(int pos, int length) const { return blockedAt(pos - length, length); }
 
-    // Where the cells of `colour` lie (sorted on the first call in a line).
+    // The values lie close enough together to be sorted by counting (a
+    // board's values do; a line handed in from outside may hold any).
+    bool sortable() const { return static_cast<int64_t>(highest_) - lowest_ < kMostSortedValues; }
+    // Where the cells of `colour` lie (sorted on the first call in a line);
+    // only for a sortable line.
     ColourSpan span(int colour) const {
         ColourSpan span{nullptr, nullptr, size_};
         positionsOf(colour, &span.from, &span.to);
@@ -123,6 +128,7 @@ public:
 
 private:
     static constexpr int kOutside = -2;
+    static constexpr int64_t kMostSortedValues = 1 << 16;
 
     // The cells holding `value`, in line order, as [*from, *to); false when
     // there are none. All values are sorted into place in one pass on the
@@ -376,7 +382,8 @@ void locate(Scratch& work) {
     constexpr size_t kGatherUpTo = 4;
     for (size_t g = 0; g < layerCount; ++g) {
         Layer& layer = layers[g];
-        layer.cells = layerCount <= kGatherUpTo ? line.collect(layer.colour, layer.positions) : line.span(layer.colour);
+        layer.cells = layerCount <= kGatherUpTo || !line.sortable() ? line.collect(layer.colour, layer.positions)
+                                                                     : line.span(layer.colour);
     }
     std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
     settledAt.resize(clues.size());
@@ -624,7 +631,8 @@ bool QVMosModelBoard::updateLayerHintsLocation(eng::Array* clueArray, eng::Array
     readLine(lineArray, *work);
     std::vector<int> layer(objects.size());
     for (size_t i = 0; i < layer.size(); ++i) layer[i] = static_cast<int>(i);
-    const ColourSpan cells = work->line.span(work->clues.empty() ? 0 : work->clues.front().colour);
+    std::vector<int> positions;
+    const ColourSpan cells = work->line.collect(work->clues.empty() ? 0 : work->clues.front().colour, positions);
     const bool changed = packLayer(work->clues, layer, work->line, cells);
     storeRanges(work->clues, objects);
     return changed;

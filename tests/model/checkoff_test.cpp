@@ -1,6 +1,7 @@
 // Clue check-off and automatic blanks: the cases of one line, chains of runs
 // with the bookkeeping of automatic blanks, and a property test against an
 // independent enumeration of the arrangements of random short lines.
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
 #include "mosaro/QVMosModelBoard.h"
+#include "mosaro/QVMosModelHintData.h"
 #include "tests/model/checkoff_support.h"
 
 namespace {
@@ -309,6 +311,38 @@ TEST_F(CheckoffTest, AgreesWithEveryArrangement) {
     // The lines are varied enough to exercise both outcomes a lot.
     EXPECT_GT(checked, 1000);
     EXPECT_GT(blanked, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The range step of one colour takes a line of any integers: values far from
+// every colour, at both ends of the 32-bit range, narrow the ranges as any
+// other colour does.
+TEST_F(CheckoffTest, LayerStepTakesCellsOfAnyValue) {
+    eng::RefPtr<QVMosModelBoard> board = checkoff::makeBoard({{1}}, {{-1}}, 2);
+    auto bounds = [&](int low, int high) {
+        eng::Array* clues = eng::Array::create();
+        for (int length : {1, 2}) {
+            auto* clue = QVMosModelHintData::create(length, 1, false, 0, -1);
+            clue->setEnd(7);
+            clues->addObject(clue);
+        }
+        eng::Array* line = eng::Array::create();
+        for (int v : {low, -1, 1, 0, high, -1, 1}) line->addObject(eng::Integer::create(v));
+        board->updateLayerHintsLocation(clues, line);
+        std::vector<int> out;
+        for (eng::Ref* clue : *clues) {
+            out.push_back(static_cast<QVMosModelHintData*>(clue)->getStart());
+            out.push_back(static_cast<QVMosModelHintData*>(clue)->getEnd());
+        }
+        return out;
+    };
+    const std::vector<int> plain = bounds(7, 7);
+    EXPECT_NE(plain, std::vector<int>({0, 7, 0, 7}));  // the step narrows something
+    EXPECT_EQ(bounds(INT32_MIN, INT32_MAX), plain);
+    EXPECT_EQ(bounds(INT32_MAX, INT32_MIN), plain);
 }
 
 }  // namespace
