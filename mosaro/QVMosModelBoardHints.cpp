@@ -454,6 +454,9 @@ void markBlanks(Scratch& work) {
     LineCells& line = work.line;
     const int size = line.size();
     const int count = static_cast<int>(clues.size());
+    // The cells inside the line, for the walks over every cell (set() below
+    // writes into the same buffer).
+    const int* const cells = line.values().data();
 
     // free[k]: empty or blank, and in no clue's range (coverage counted with
     // a difference array, so long ranges cost no more than short ones).
@@ -474,7 +477,7 @@ void markBlanks(Scratch& work) {
     int covered = 0;
     for (int k = 0; k < size; ++k) {
         covered += cover[k];
-        isFree[k] = line.at(k) <= 0 && covered == 0;
+        isFree[k] = cells[k] <= 0 && covered == 0;
         notFreeBefore[k + 1] = notFreeBefore[k] + !isFree[k];
     }
     auto allFree = [&](int from, int to) {  // cells from ... to - 1
@@ -509,13 +512,13 @@ void markBlanks(Scratch& work) {
     int first = 0;  // first clue whose range ends after p - 1
     int p = 0;
     while (p < size) {
-        if (line.at(p) <= 0) {
-            while (p < size && line.at(p) <= 0) ++p;
+        if (cells[p] <= 0) {
+            while (p < size && cells[p] <= 0) ++p;
             continue;
         }
-        const int v = line.at(p);
+        const int v = cells[p];
         int q = 1;
-        while (p + q < size && line.at(p + q) == v) ++q;
+        while (p + q < size && cells[p + q] == v) ++q;
 
         while (first < count && clues[first].end < p) ++first;
         bool left = true;
