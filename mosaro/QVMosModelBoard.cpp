@@ -372,7 +372,11 @@ int32_t QVMosModelBoard::hintIndex(int32_t row, int32_t col) {
 
 QVMosModelHintData* QVMosModelBoard::hintData(int32_t index) const {
     if (!hints_ || index < 0) return nullptr;
-    return hints_->objectAt<QVMosModelHintData>(static_cast<size_t>(index));
+    // The hints array holds clue objects (initHints): the exact type is
+    // checked first, as the clue panes ask for every clue on each build.
+    eng::Ref* item = hints_->objectAtIndex(static_cast<size_t>(index));
+    if (item && typeid(*item) == typeid(QVMosModelHintData)) return static_cast<QVMosModelHintData*>(item);
+    return dynamic_cast<QVMosModelHintData*>(item);
 }
 
 QVGenModelPosition* QVMosModelBoard::hintPosition(int32_t index) {
