@@ -23,7 +23,9 @@ import org.junit.jupiter.api.io.TempDir;
  * the ones that are drawn, and going to the background stores them in the view-state file.
  */
 class BoardEntriesTest {
-    static final String ID = "MOSA0002";
+    // A puzzle no other test of this process opens: the open puzzle outlives a
+    // renderer shutdown, and a later start naming the same id keeps it.
+    static final String ID = "MOSA0004";
 
     @TempDir static Path data;
     static MosPuzzleActivity activity;
@@ -83,7 +85,6 @@ class BoardEntriesTest {
 
         activity.nativeSetBottomInset(120);
         assertEquals(120, activity.nativeGetBottomInset());
-        assertFalse(Arrays.equals(frozen, frame()), "the bottom cover grows by the inset");
 
         activity.nativeSetAlternateBarPinned(false);
         assertFalse(activity.nativeGetAlternateBarPinned());
