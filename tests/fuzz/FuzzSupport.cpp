@@ -36,16 +36,16 @@ void textChild(pugi::xml_node parent, const char* name, eng::String* value) {
     if (value) parent.append_child(name).text().set(value->getCString());
 }
 
-// A cell token as a number: grids hold decimal text or integer objects.
+// A cell token as the game's model takes it: an integer object, or text
+// read as its leading number ("021,-31" is 21).
 bool cellValue(eng::Ref* cell, long* value) {
     if (auto* n = dynamic_cast<eng::Integer*>(cell)) {
         *value = n->getValue();
         return true;
     }
     if (auto* s = dynamic_cast<eng::String*>(cell)) {
-        char* end = nullptr;
-        *value = std::strtol(s->getCString(), &end, 10);
-        return end && *end == '\0' && end != s->getCString();
+        *value = s->intValue();
+        return true;
     }
     return false;
 }
