@@ -104,13 +104,12 @@ struct Session {
     std::string install(int n, int colours) {
         const std::string serial = std::to_string(1000 + n);
         const std::string id = "BV" + serial;
-        eng::String* dir = QVAppUtils::getDataDir(id);
-        std::filesystem::create_directories(dir->getString());
-        FILE* f = std::fopen((dir->getString() + "/caf.xml").c_str(), "wb");
+        const std::string dir = QVAppUtils::getDataDir(id);
+        std::filesystem::create_directories(dir);
+        FILE* f = std::fopen((dir + "/caf.xml").c_str(), "wb");
         const std::string xml = puzzleXml(serial, n, colours, 7u + unsigned(n));
         std::fwrite(xml.data(), 1, xml.size(), f);
         std::fclose(f);
-        dir->release();
         return id;
     }
 };
@@ -137,9 +136,7 @@ void dropBoard(QVMosGuiBoard* board) {
 void BM_OpenToFirstFrame(benchmark::State& state) {
     Session& s = session();
     const std::string id = s.install(200, 10);
-    eng::String* dir = QVAppUtils::getDataDir(id);
-    const std::string file = dir->getString() + "/caf.xml";
-    dir->release();
+    const std::string file = QVAppUtils::getDataDir(id) + "/caf.xml";
     double read = 0, model = 0, tree = 0, frame = 0;
     for (auto _ : state) {
         Clock::time_point t = Clock::now();
@@ -154,7 +151,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         tree += msSince(t);
         t = Clock::now();
         QVRenderer::drawFrame();
-        eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
+        eng::RefPtr<eng::Image> shot = QVRenderer::newFrameImage();
         frame += msSince(t);
         state.PauseTiming();
         dropBoard(board);
@@ -220,5 +217,68 @@ void BM_BoardFrame(benchmark::State& state) {
     dropBoard(board);
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond);
+
+// The 200 x 200 board zoomed in until 30 columns fill the window, its middle
+// in view: the cells outside are left out of the drawing (quads counts what
+// is drawn). x_full is the frame time over the whole board's (BM_BoardFrame).
+void BM_BoardFrameZoomed30(benchmark::State& state) {
+    Session& s = session();
+    QVPuzzleSession::loadPuzzleWithId(s.install(200, 10));
+    QVMosGuiBoard* board = buildBoard();
+    QVRenderer::drawFrame();
+    auto timeFrames = [] {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i) QVRenderer::drawFrame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 10;
+    };
+    const double full = timeFrames();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Size size = board->getBoardSize();
+    board->zoom(win.width / (30.0f * float(board->getCellSize())), eng::Point(size.width / 2, size.height / 2));
+    QVRenderer::drawFrame();
+    const double zoomed = timeFrames();
+    for (auto _ : state) QVRenderer::drawFrame();
+    const eng::RenderStats& stats = eng::Renderer::current()->lastFrameStats();
+    state.counters["quads"] = double(stats.quads);
+    state.counters["draw_calls"] = double(stats.drawCalls);
+    state.counters["x_full"] = zoomed / full;
+    dropBoard(board);
+}
+BENCHMARK(BM_BoardFrameZoomed30)->Unit(benchmark::kMillisecond);
+
+// A host that idles on the 200 x 200 board: each step draws only when the
+// director needs a redraw. Nothing changes during the timed steps; x_changed
+// is a step's time over that of a step in which one cell changes.
+void BM_BoardIdleStep(benchmark::State& state) {
+    Session& s = session();
+    QVPuzzleSession::loadPuzzleWithId(s.install(200, 10));
+    QVMosGuiBoard* board = buildBoard();
+    QVRenderer::drawFrame();
+    QVGenModelBoard* model = QVGenPuzzle::mainPuzzle()->getBoard();
+    auto step = [] {
+        if (QVRenderer::needsRedraw()) QVRenderer::drawFrame();
+    };
+    // Let whatever the first frames started settle.
+    for (int i = 0; i < 200 && QVRenderer::needsRedraw(); ++i) QVRenderer::drawFrame();
+    int32_t cell = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        const int32_t v = model->getCellCurrent(cell);
+        model->setCellCurrent(cell, v == 1 ? 2 : 1, false, nullptr);
+        step();
+        cell = (cell + 201) % model->getCellsCount();
+    }
+    const double changed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 10;
+    step();
+    const bool idle = !QVRenderer::needsRedraw();
+    for (auto _ : state) step();
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) step();
+    const double unchanged = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 1000;
+    state.counters["idle"] = idle ? 1 : 0;
+    state.counters["x_changed"] = unchanged / changed;
+    dropBoard(board);
+}
+BENCHMARK(BM_BoardIdleStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

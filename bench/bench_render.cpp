@@ -37,9 +37,9 @@ struct Board {
     bool ok = false;
 
     Board() {
-        std::string error;
-        if (!view.init(kWidth, kHeight, &error)) {
-            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        eng::Status made = view.init(kWidth, kHeight);
+        if (!made) {
+            std::fprintf(stderr, "bench_render: %s\n", made.error.c_str());
             return;
         }
         eng::Director* d = eng::Director::getInstance();

@@ -11,7 +11,9 @@ constexpr uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return
 
 }  // namespace
 
-GenericApplication* createApplication() { return new MosaroApplication(); }
+eng::RefPtr<GenericApplication> createApplication() {
+    return eng::adoptRef<GenericApplication>(new MosaroApplication());
+}
 
 MosaroApplication::MosaroApplication() {
     familyColors_[0] = pack(93, 135, 139, 255);

@@ -17,9 +17,15 @@ public:
     bool init() override;
 
     virtual bool getCropEnabled() const { return cropEnabled_; }
-    virtual void setCropEnabled(bool enabled) { cropEnabled_ = enabled; }
+    virtual void setCropEnabled(bool enabled) {
+        if (enabled != cropEnabled_) noteSceneChange();
+        cropEnabled_ = enabled;
+    }
     virtual eng::Node* getCropNode() const { return cropNode_.get(); }
-    virtual void setCropNode(eng::Node* node) { cropNode_ = node; }
+    virtual void setCropNode(eng::Node* node) {
+        if (node != cropNode_.get()) noteSceneChange();
+        cropNode_ = node;
+    }
 
     // The window rectangle the subtree is clipped to, in pixels; false when
     // nothing clips (cropping off, or no rectangle node).

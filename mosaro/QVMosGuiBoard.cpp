@@ -17,6 +17,7 @@
 #include "generic/format/QVGenFormatColor.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenModelUpdateNotification.h"
 #include "mosaro/QVMosFormatData.h"
 #include "mosaro/QVMosModelBoard.h"
 
@@ -110,20 +111,38 @@ bool QVMosGuiBoard::init() {
     rulersState_ = 0;
     topPaneUserScale_ = leftPaneUserScale_ = 1.0f;
 
+    // Model notifications from another model (a puzzle opened after this
+    // board left its scene) are not this board's. A handler keeps the board
+    // alive while it runs: cancelling a delayed call may drop the last
+    // reference to a board that is no longer in a scene.
     eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
-    nc->addObserver(this, [this](eng::Ref* p) { onDataUpdated(p); }, NOTIFY_SOLVED);
-    nc->addObserver(this, [this](eng::Ref* p) { onDataUpdated(p); }, NOTIFY_CLEARED);
-    nc->addObserver(this, [this](eng::Ref* p) { onCellChanged(p); }, NOTIFY_CELL_CHANGED);
-    nc->addObserver(this, [this](eng::Ref* p) { onHintChanged(p); }, NOTIFY_HINT_CHANGED);
-    nc->addObserver(this, [this](eng::Ref* p) { onSelectedCellChanged(p); }, NOTIFY_SELECTED_CHANGED);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionUndo(p); }, NOTIFY_ACTION_UNDO);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionRedo(p); }, NOTIFY_ACTION_REDO);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionRestart(p); }, NOTIFY_ACTION_RESTART);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionShowSolution(p); }, kNotifyShowSolution);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionCheckPuzzle(p); }, NOTIFY_ACTION_CHECK_PUZZLE);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionColorChange(p); }, NOTIFY_ACTION_COLOR_CHANGE);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionPanesState(p); }, kNotifyPanesStateChange);
-    nc->addObserver(this, [this](eng::Ref* p) { onActionRulersState(p); }, kNotifyRulersStateChange);
+    auto observeModel = [this, nc](const char* name, void (QVMosGuiBoard::*handler)(eng::Ref*)) {
+        nc->addObserver(this, [this, handler](eng::Ref* p) {
+            auto* n = dynamic_cast<QVGenModelUpdateNotification*>(p);
+            if (n && n->getSender() != model_.get()) return;
+            eng::RefPtr<eng::Ref> self(this);
+            (this->*handler)(p);
+        }, name);
+    };
+    auto observe = [this, nc](const char* name, void (QVMosGuiBoard::*handler)(eng::Ref*)) {
+        nc->addObserver(this, [this, handler](eng::Ref* p) {
+            eng::RefPtr<eng::Ref> self(this);
+            (this->*handler)(p);
+        }, name);
+    };
+    observeModel(NOTIFY_SOLVED, &QVMosGuiBoard::onDataUpdated);
+    observeModel(NOTIFY_CLEARED, &QVMosGuiBoard::onDataUpdated);
+    observeModel(NOTIFY_CELL_CHANGED, &QVMosGuiBoard::onCellChanged);
+    observeModel(NOTIFY_HINT_CHANGED, &QVMosGuiBoard::onHintChanged);
+    observeModel(NOTIFY_SELECTED_CHANGED, &QVMosGuiBoard::onSelectedCellChanged);
+    observe(NOTIFY_ACTION_UNDO, &QVMosGuiBoard::onActionUndo);
+    observe(NOTIFY_ACTION_REDO, &QVMosGuiBoard::onActionRedo);
+    observe(NOTIFY_ACTION_RESTART, &QVMosGuiBoard::onActionRestart);
+    observe(kNotifyShowSolution, &QVMosGuiBoard::onActionShowSolution);
+    observe(NOTIFY_ACTION_CHECK_PUZZLE, &QVMosGuiBoard::onActionCheckPuzzle);
+    observeModel(NOTIFY_ACTION_COLOR_CHANGE, &QVMosGuiBoard::onActionColorChange);
+    observe(kNotifyPanesStateChange, &QVMosGuiBoard::onActionPanesState);
+    observe(kNotifyRulersStateChange, &QVMosGuiBoard::onActionRulersState);
     return true;
 }
 
@@ -154,7 +173,11 @@ float QVMosGuiBoard::getInitialZoomForWinSize(const eng::Size& win) {
         reserve = getBottomInset() >= 1 ? static_cast<float>(getBottomInset()) : 144.0f;
     const float m = getBoardMargin();
     const eng::Size board = getBoardSize();
-    return std::min((win.width - 2 * m) / board.width, (win.height - reserve - 2 * m) / board.height);
+    const float fit = std::min((win.width - 2 * m) / board.width, (win.height - reserve - 2 * m) / board.height);
+    // An inset that leaves no room (a damaged view-state file, a confused
+    // host) must not turn the board over or shrink it to nothing.
+    if (fit > 0 || reserve == 0) return fit;
+    return std::min((win.width - 2 * m) / board.width, (win.height - 2 * m) / board.height);
 }
 
 float QVMosGuiBoard::getMaxZoomForWinSize(const eng::Size& win) {
@@ -529,6 +552,8 @@ void QVMosGuiBoard::fillLinePoints() {
     const float leftW = m->getMaxRowsHints() * c, topH = m->getMaxColsHints() * c;
     const eng::Point o = getCellsOrigin();
 
+    // The panes draw these lists: a new set is a new picture.
+    eng::Node::noteSceneChange();
     for (auto* list : {&gridThinLines_, &gridThickLines_, &leftThinLines_, &leftThickLines_, &topThinLines_,
                        &topThickLines_, &frameLines_})
         list->clear();

@@ -312,6 +312,23 @@ public:
     bool isPointOnTopPane(const eng::Point& point);
     eng::Rect getGridVisibleBounds();
     eng::Rect getBoardVisibleBounds();
+    // The visible part of the grid, or of grid and clue areas (wholeBoard).
+    eng::Rect visibleBounds(bool wholeBoard);
+    // Input helpers (QVMosGuiBoardInput.cpp, QVMosGuiBoardCursor.cpp).
+    // The cells of the current paint line, in increasing column or row.
+    std::vector<int32_t> paintLineCells();
+    // Hides the error markers of a check when they are shown.
+    void hideErrorMarkers();
+    // Whether a one-finger drag starting at the board point moves a ruler
+    // (sets rulerDragX / rulerDragY), and the ruler drag's start and moves.
+    void decideRulerDrag(const eng::Point& point);
+    void startRulerDrag(const eng::Point& point);
+    void moveRulerDrag(const eng::Point& point, const eng::Point& translation);
+    // The board's visible bounds, narrowed by half a cell at frozen panes.
+    eng::Rect precisionDragBounds();
+    // The frozen-pane limits and the locked-rulers rule of a cursor move
+    // from `before` to `q` (board points).
+    void limitAtFrozenPanes(eng::Point& q, const eng::Point& before);
 
     // --- read access (tests, the driver) -------------------------------------
     QVMosGuiBoardDrawNode* getGridPane() const { return gridPane_.get(); }

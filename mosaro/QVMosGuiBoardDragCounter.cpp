@@ -17,6 +17,11 @@ enum CounterTag { kBubble = 100, kRun = 101, kSlash = 102, kCount = 103, kPencil
 
 eng::Color4F toColor4F(const eng::Color3B& c) { return eng::Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1); }
 
+// Removes the child with the tag when there is one (a missing one is normal here).
+void dropChild(eng::Node* parent, int tag) {
+    if (eng::Node* child = parent->getChildByTag(tag)) parent->removeChild(child);
+}
+
 }  // namespace
 
 void QVMosGuiBoard::updateDragCounter() {
@@ -55,8 +60,8 @@ void QVMosGuiBoard::updateDragCounter() {
         };
         if (eng::Sprite* countSprite = glyph(count)) {
             countSprite->setAnchorPoint(count < run ? eng::Point(1, 0.45f) : eng::Point(0.5f, 0.45f));
-            dragCounterNode_->removeChildByTag(kRun);
-            dragCounterNode_->removeChildByTag(kSlash);
+            dropChild(dragCounterNode_, kRun);
+            dropChild(dragCounterNode_, kSlash);
             if (count < run) {
                 if (eng::Sprite* runSprite = glyph(run)) {
                     runSprite->setAnchorPoint(eng::Point(0, 0.45f));
@@ -67,7 +72,7 @@ void QVMosGuiBoard::updateDragCounter() {
                     dragCounterNode_->addChild(slash, 10, kSlash);
                 }
             }
-            dragCounterNode_->removeChildByTag(kCount);
+            dropChild(dragCounterNode_, kCount);
             dragCounterNode_->addChild(countSprite, 10, kCount);
         }
     } else {
@@ -95,7 +100,7 @@ void QVMosGuiBoard::updateDragCounter() {
     shape->setContentSize(count < run ? eng::Size(2 * l, l) : eng::Size(l, l));
     shape->setInsetLeft(l / 2 - 1);
     shape->setInsetRight(l / 2 - 1);
-    dragCounterNode_->removeChildByTag(kBubble);
+    dropChild(dragCounterNode_, kBubble);
     dragCounterNode_->addChild(shape, 9, kBubble);
     dragCounterNode_->setContentSize(shape->getContentSize() * (1 / counterScale_));
 }

@@ -13,7 +13,10 @@ public:
     bool init() override;
 
     QVMosGuiBoardDrawNodeDelegate* getWeakDelegate() const { return delegate_; }
-    void setWeakDelegate(QVMosGuiBoardDrawNodeDelegate* delegate) { delegate_ = delegate; }
+    void setWeakDelegate(QVMosGuiBoardDrawNodeDelegate* delegate) {
+        if (delegate != delegate_) noteSceneChange();
+        delegate_ = delegate;
+    }
 
     void draw(eng::Renderer* r, const eng::AffineTransform& nodeToWorld) override;
 

@@ -1,33 +1,307 @@
-// Model and action notifications, the error check and the solved animation.
+// Model and action notifications, line states, the error check and the
+// solved animation.
 //
-// SEED: the handlers' full behaviour (whole-line check-off, delayed calls,
-// tap cycle, solved animation, error markers) comes with the input work;
-// until then a change through the model only refreshes what it shows.
+// The board never changes the picture on its own: the model posts a
+// notification for every change and the handlers here bring the view up to
+// date. Bursts of changes are coalesced by delayed calls: 1000 processes the
+// changed cells' check-off and blanks 0.75 s after the last change, 2000
+// refreshes the rulers (and starts the solved display) on the next frame,
+// 999 refreshes the rulers after the selection moved.
 #include <algorithm>
 
+#include "engine/base/Value.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "generic/app/GenericApplication.h"
+#include "generic/app/QVAppUtils.h"
+#include "generic/app/QVGenPuzzle.h"
+#include "generic/gui/QVGenGuiUtils.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
+#include "mosaro/QVMosErrorNode.h"
 #include "mosaro/QVMosGuiBoard.h"
 #include "mosaro/QVMosModelBoard.h"
 
-void QVMosGuiBoard::onDataUpdated(eng::Ref*) { updateAll(); }
+namespace {
+const float kChangedCellsDelay = 0.75f;
+
+uint32_t rgbOf(const eng::Color3B& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+}  // namespace
+
+// --- line states -------------------------------------------------------------------
+
+bool QVMosGuiBoard::isRowClear(int32_t row) {
+    if (row < 0 || row >= model_->getRowsCount()) return false;
+    if (gestureActive_ && paintValue_ != -1) return false;
+    for (int32_t col = 0; col < model_->getColsCount(); ++col)
+        if (getCellCurrentColor(model_->getCellIndex(row, col)) != -1) return false;
+    return true;
+}
+
+bool QVMosGuiBoard::isColClear(int32_t col) {
+    if (col < 0 || col >= model_->getColsCount()) return false;
+    if (gestureActive_ && paintValue_ != -1) return false;
+    for (int32_t row = 0; row < model_->getRowsCount(); ++row)
+        if (model_->getCellCurrent(model_->getCellIndex(row, col)) != -1) return false;
+    return true;
+}
+
+// A solved model counts every line complete, except while its history is
+// being replayed or grouped (the line's own cells then decide).
+namespace {
+bool solvedSettled(QVGenModelBoard* m) {
+    return m->getIsSolved() && !m->getIsInUndoUpdate() && !m->getIsInRedoUpdate() && !m->getIsInGroupUpdate();
+}
+}  // namespace
+
+bool QVMosGuiBoard::isRowComplete(int32_t row) {
+    if (row < 0 || row >= model_->getRowsCount()) return false;
+    if (gestureActive_ && paintValue_ == -1) return false;
+    if (solvedSettled(model_)) return true;
+    for (int32_t col = 0; col < model_->getColsCount(); ++col)
+        if (getCellCurrentColor(model_->getCellIndex(row, col)) == -1) return false;
+    return true;
+}
+
+bool QVMosGuiBoard::isColComplete(int32_t col) {
+    if (col < 0 || col >= model_->getColsCount()) return false;
+    if (gestureActive_ && paintValue_ == -1) return false;
+    if (solvedSettled(model_)) return true;
+    for (int32_t row = 0; row < model_->getRowsCount(); ++row)
+        if (model_->getCellCurrent(model_->getCellIndex(row, col)) == -1) return false;
+    return true;
+}
+
+bool QVMosGuiBoard::isRowCorrect(int32_t row) {
+    if (row < 0 || row >= model_->getRowsCount()) return false;
+    if (gestureActive_ && paintValue_ == -1) return false;
+    if (solvedSettled(model_)) return true;
+    for (int32_t col = 0; col < model_->getColsCount(); ++col) {
+        int32_t i = model_->getCellIndex(row, col);
+        if (getCellCurrentColor(i) != model_->getCellSolution(i)) return false;
+    }
+    return true;
+}
+
+bool QVMosGuiBoard::isColCorrect(int32_t col) {
+    if (col < 0 || col >= model_->getColsCount()) return false;
+    if (gestureActive_ && paintValue_ == -1) return false;
+    if (solvedSettled(model_)) return true;
+    for (int32_t row = 0; row < model_->getRowsCount(); ++row) {
+        int32_t i = model_->getCellIndex(row, col);
+        if (model_->getCellCurrent(i) != model_->getCellSolution(i)) return false;
+    }
+    return true;
+}
+
+// --- completed-line markers --------------------------------------------------------
+
+namespace {
+const eng::Color3B kMarkerGrey(132, 132, 132);
+const eng::Color3B kMarkerGreen(0, 170, 0);
+const eng::Color3B kMarkerRed(255, 0, 0);
+}  // namespace
+
+void QVMosGuiBoard::updateCompletedRow(int32_t row) {
+    QVMosCompletedLineNode* marker = getRowDoneNode(row);
+    if (!marker) return;
+    marker->setVisible(isRowComplete(row));
+    marker->setColor(showErrorsSetting_ ? (isRowCorrect(row) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
+}
+
+void QVMosGuiBoard::updateCompletedCol(int32_t col) {
+    QVMosCompletedLineNode* marker = getColDoneNode(col);
+    if (!marker) return;
+    marker->setVisible(isColComplete(col));
+    marker->setColor(showErrorsSetting_ ? (isColCorrect(col) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
+}
+
+// --- cell values as shown ----------------------------------------------------------
+
+int32_t QVMosGuiBoard::getCellCurrentColor(int32_t index) {
+    if (index < 0 || index >= model_->getCellsCount()) return model_->nullValue();
+    if (pressActive_ && dragStartPosition_ && dragEndPosition_) {
+        QVGenModelPosition* p = model_->getCellPosition(index);
+        int32_t r0 = std::min(dragStartPosition_->getRow(), dragEndPosition_->getRow());
+        int32_t r1 = std::max(dragStartPosition_->getRow(), dragEndPosition_->getRow());
+        int32_t c0 = std::min(dragStartPosition_->getCol(), dragEndPosition_->getCol());
+        int32_t c1 = std::max(dragStartPosition_->getCol(), dragEndPosition_->getCol());
+        if (p && p->getRow() >= r0 && p->getRow() <= r1 && p->getCol() >= c0 && p->getCol() <= c1) return paintValue_;
+    }
+    return model_->getCellCurrent(index);
+}
+
+namespace {
+// Cells with the same shown value in a line through `index`, walking by
+// (dRow, dCol) both ways from it.
+template <class Shown>
+int32_t runLength(QVGenModelBoard* m, int32_t index, int32_t dRow, int32_t dCol, Shown shown) {
+    QVGenModelPosition* p = m->getCellPosition(index);
+    if (!p || index < 0) return 0;
+    int32_t v = shown(index), count = 1;
+    for (int sign = -1; sign <= 1; sign += 2)
+        for (int32_t k = 1;; ++k) {
+            int32_t i = m->getCellIndex(p->getRow() + sign * k * dRow, p->getCol() + sign * k * dCol);
+            if (i < 0 || shown(i) != v) break;
+            ++count;
+        }
+    return count;
+}
+}  // namespace
+
+int32_t QVMosGuiBoard::getCellRowGroupCount(int32_t index) {
+    if (index < 0 || index >= model_->getCellsCount()) return 0;
+    return runLength(model_, index, 1, 0, [this](int32_t i) { return getCellCurrentColor(i); });
+}
+
+int32_t QVMosGuiBoard::getCellColGroupCount(int32_t index) {
+    if (index < 0 || index >= model_->getCellsCount()) return 0;
+    return runLength(model_, index, 0, 1, [this](int32_t i) { return getCellCurrentColor(i); });
+}
+
+// --- handlers ----------------------------------------------------------------------
+
+void QVMosGuiBoard::onDataUpdated(eng::Ref*) {
+    updateAll();
+    const eng::Point& o = getCellsOrigin();
+    if (!model_->getIsSolved()) {
+        if (model_->getIsCleared()) {
+            panesFreeze_ = false;
+            rulersState_ = 0;
+            leftPaneUserScale_ = topPaneUserScale_ = 1;
+            updateLayersDisplay();
+        }
+        zoom(getInitialZoom(), eng::Point());
+    } else if (getNumberOfRunningActions() == 0) {
+        // The solved animation, once: the picture zooms out and slides left
+        // while clues and blank dots fade away.
+        if (gridPane_)
+            if (eng::Node* cells = gridPane_->getChildByTag(kMosTagCellBatch)) cells->setPosition(o);
+        GenericApplication::playDirector();
+        float minZoom = getMinZoom();
+        eng::RefPtr<eng::Array> actions = eng::Array::create();
+        zoom(minZoom, eng::Point(), actions.get());
+        // The slide left by Ox at the new zoom rides on the zoom's own move:
+        // two moves of one node in a spawn would not add up, the last would
+        // win.
+        const eng::Point slide(-o.x * minZoom, 0);
+        bool slid = false;
+        for (size_t k = 0; k < actions->count(); ++k)
+            if (auto* to = dynamic_cast<eng::MoveTo*>(actions->objectAtIndex(k))) {
+                actions->replaceObjectAtIndex(k, eng::MoveTo::create(to->getDuration(), to->getEndPosition() + slide));
+                slid = true;
+            }
+        if (!slid) actions->addObject(eng::MoveBy::create(0.5f, slide));
+        runAction(eng::Sequence::create(eng::Spawn::createWithArray(actions.get()),
+                                        eng::CallFunc::create([this] { onSolvedAnimationEnded(); })));
+        auto fadeAll = [&](eng::Node* pane, int tag) {
+            eng::Node* batch = pane ? pane->getChildByTag(tag) : nullptr;
+            if (!batch) return;
+            batch->setVisible(true);
+            batch->setPosition(o);
+            for (eng::Node* child : batch->getChildren()) child->runAction(eng::FadeOut::create(0.4f));
+        };
+        for (eng::Node* pane : {static_cast<eng::Node*>(leftPane_.get()), static_cast<eng::Node*>(topPane_.get())}) {
+            fadeAll(pane, kMosTagClueBackBatch);
+            fadeAll(pane, kMosTagClueLabelBatch);
+        }
+        fadeAll(gridPane_.get(), kMosTagBlankBatch);
+    }
+    refreshCursorLocation(eng::Point());
+    if (changedCells_) changedCells_->removeAllObjects();
+}
+
+void QVMosGuiBoard::onSolvedAnimationEnded() {
+    stopAllActions();
+    auto restore = [](eng::Node* pane, int tag) {
+        eng::Node* batch = pane ? pane->getChildByTag(tag) : nullptr;
+        if (!batch) return;
+        batch->setVisible(false);
+        for (eng::Node* child : batch->getChildren()) {
+            child->stopAllActions();
+            child->setOpacity(255);
+        }
+    };
+    for (eng::Node* pane : {static_cast<eng::Node*>(leftPane_.get()), static_cast<eng::Node*>(topPane_.get())}) {
+        restore(pane, kMosTagClueBackBatch);
+        restore(pane, kMosTagClueLabelBatch);
+    }
+    restore(gridPane_.get(), kMosTagBlankBatch);
+    const eng::Point& o = getCellsOrigin();
+    setPosition(getPosition() + eng::Point(o.x * getMinZoom(), 0));
+    if (gridPane_)
+        if (eng::Node* cells = gridPane_->getChildByTag(kMosTagCellBatch)) cells->setPosition(eng::Point(0, o.y));
+    GenericApplication::pauseDirector();
+}
 
 void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
     auto* n = dynamic_cast<QVGenModelUpdateNotification*>(payload);
     if (!n) return;
     int32_t i = n->getCellIndex();
     QVGenModelPosition* p = model_->getCellPosition(i);
-    updateCell(i);
-    if (p) {
-        updateCompletedRow(p->getRow());
-        updateCompletedCol(p->getCol());
+    if (!p || i < 0) return;
+    const int32_t row = p->getRow(), col = p->getCol();
+    hideErrorMarkers();
+    QVMosModelBoard* m = mosBoard();
+    const bool replaying = model_->getIsInUndoUpdate() || model_->getIsInRedoUpdate();
+    if (m && !checkOffHints_ && !replaying && !model_->getIsSolved()) {
+        // Without run-by-run check-off a whole line is checked off once it is
+        // filled, and unchecked once it is empty again.
+        model_->openHistoryGroup();
+        auto setLine = [&](bool rowLine, int32_t line, bool positive) {
+            int32_t count = rowLine ? m->getRowHintsCount(line) : m->getColHintsCount(line);
+            for (int32_t k = 1; k <= count; ++k) {
+                int32_t h = rowLine ? m->hintIndex(line, -k) : m->hintIndex(-k, line);
+                // Only clues that change: an unchanged one would leave an undo
+                // step that changes nothing.
+                if (h >= 0 && m->hintPositive(h) != positive) m->setHintPositive(positive, h, true);
+            }
+        };
+        if (isRowClear(row)) setLine(true, row, false);
+        else if (isRowComplete(row)) setLine(true, row, true);
+        if (isColClear(col)) setLine(false, col, false);
+        else if (isColComplete(col)) setLine(false, col, true);
+        model_->endHistoryGroup();
     }
+    if (replaying) {
+        updateCompletedRow(row);
+        updateCompletedCol(col);
+    } else {
+        // The line being edited shows a grey marker, not a verdict.
+        const bool s = showErrorsSetting_;
+        QVGenModelPosition* selected = model_->getSelectedCell();
+        bool hasSelected = selected && model_->getCellIndex(selected) >= 0;
+        showErrorsSetting_ = s && hasSelected && selected->getRow() != row;
+        updateCompletedRow(row);
+        showErrorsSetting_ = s && hasSelected && selected->getCol() != col;
+        updateCompletedCol(col);
+        showErrorsSetting_ = s;
+        if (changedCells_) changedCells_->addObject(QVGenModelPosition::create(row, col));
+        QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
+        if (!pressActive_)
+            QVAppUtils::performSelector(
+                this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay,
+                kMosCallChangedCells);
+    }
+    updateRulersDisplay();
+    updateCell(i);
+    QVAppUtils::cancelPerformSelector(kMosCallUpdateData);
+    QVAppUtils::performSelector(this, [this] { updateData(); }, 0, kMosCallUpdateData);
 }
 
 void QVMosGuiBoard::onHintChanged(eng::Ref* payload) {
-    if (auto* n = dynamic_cast<QVGenModelUpdateNotification*>(payload)) updateHintCell(n->getCellIndex());
+    auto* n = dynamic_cast<QVGenModelUpdateNotification*>(payload);
+    if (!n) return;
+    updateHintCell(n->getCellIndex());
+    hideErrorMarkers();
 }
 
-void QVMosGuiBoard::onSelectedCellChanged(eng::Ref*) {}
+void QVMosGuiBoard::onSelectedCellChanged(eng::Ref*) {
+    if (!gestureActive_) dragSourceValue_ = model_->getCellCurrent(model_->getSelectedCellIndex());
+    QVAppUtils::cancelPerformSelector(kMosCallRulersDisplay);
+    QVAppUtils::performSelector(this, [this] { updateRulersDisplay(); }, 0, kMosCallRulersDisplay);
+    resetTapCycle();
+}
+
 void QVMosGuiBoard::onActionUndo(eng::Ref*) {
     resetTapCycle();
     model_->undo(false);
@@ -49,146 +323,42 @@ void QVMosGuiBoard::onActionColorChange(eng::Ref*) {
     dragSourceValue_ = -1;
     resetTapCycle();
 }
+// Nothing posts these: the host sets panes and rulers directly.
 void QVMosGuiBoard::onActionPanesState(eng::Ref*) {}
 void QVMosGuiBoard::onActionRulersState(eng::Ref*) {}
-void QVMosGuiBoard::updateData() {}
-void QVMosGuiBoard::showErrors() {}
-void QVMosGuiBoard::checkPuzzle() {}
-void QVMosGuiBoard::onSolvedAnimationEnded() {}
 
-// --- completed-line markers, line states, shown values and runs ----------------------
-
-namespace {
-
-const eng::Color3B kGrey(132, 132, 132);
-const eng::Color3B kGreen(0, 170, 0);
-const eng::Color3B kRed(255, 0, 0);
-
-}  // namespace
-
-void QVMosGuiBoard::updateCompletedRow(int32_t row) {
-    QVMosCompletedLineNode* done = getRowDoneNode(row);
-    if (!done) return;
-    const bool complete = isRowComplete(row);
-    done->setVisible(complete);
-    done->setColor(showErrorsSetting_ ? (isRowCorrect(row) ? kGreen : kRed) : kGrey);
+void QVMosGuiBoard::updateData() {
+    updateRulersDisplay();
+    if (model_->getIsSolved()) onDataUpdated(nullptr);
 }
 
-void QVMosGuiBoard::updateCompletedCol(int32_t col) {
-    QVMosCompletedLineNode* done = getColDoneNode(col);
-    if (!done) return;
-    done->setVisible(isColComplete(col));
-    done->setColor(showErrorsSetting_ ? (isColCorrect(col) ? kGreen : kRed) : kGrey);
-}
+// --- errors --------------------------------------------------------------------------
 
-// --- line states --------------------------------------------------------------------
-
-namespace {
-
-// True when `test` holds for every cell of the row (or column).
-template <class Test>
-bool allOfLine(QVGenModelBoard* model, bool row, int32_t line, Test test) {
-    const int32_t count = row ? model->getColsCount() : model->getRowsCount();
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = row ? model->getCellIndex(line, k) : model->getCellIndex(k, line);
-        if (!test(i)) return false;
+void QVMosGuiBoard::showErrors() {
+    eng::Node* holder = gridPane_ ? gridPane_->getChildByTag(kMosTagErrors) : nullptr;
+    if (!holder) return;
+    holder->removeAllChildren();
+    const float c = static_cast<float>(getCellSize());
+    const float contentScale = eng::Director::getInstance()->getContentScaleFactor();
+    for (int32_t i = 0; i < model_->getCellsCount(); ++i) {
+        int32_t v = model_->getCellCurrent(i);
+        if (v == -1 || v == model_->getCellSolution(i)) continue;
+        QVGenModelPosition* p = model_->getCellPosition(i);
+        uint32_t cross = QVGenGuiUtils::getBetterContrastForColor(rgbOf(paletteColor(v)), 0x000000, 0xFFFFFF);
+        QVMosErrorNode* node = QVMosErrorNode::create(eng::Rect(0, 0, c, c), eng::Color3B::fromRGB(cross));
+        if (!node) continue;
+        node->setAnchorPoint(eng::Point(0, 0));
+        node->setScale(contentScale);
+        node->setPosition(eng::Point(static_cast<float>(p->getCol()) * c, -(static_cast<float>(p->getRow()) + 1) * c));
+        holder->addChild(node);
     }
-    return true;
+    holder->setVisible(true);
 }
 
-}  // namespace
-
-bool QVMosGuiBoard::isRowClear(int32_t row) {
-    if (!model_ || row < 0 || row >= model_->getRowsCount()) return false;
-    if (getGestureActive() && paintValue_ != -1) return false;
-    return allOfLine(model_, true, row, [this](int32_t i) { return getCellCurrentColor(i) == -1; });
-}
-
-bool QVMosGuiBoard::isColClear(int32_t col) {
-    if (!model_ || col < 0 || col >= model_->getColsCount()) return false;
-    if (getGestureActive() && paintValue_ != -1) return false;
-    return allOfLine(model_, false, col, [this](int32_t i) { return model_->getCellCurrent(i) == -1; });
-}
-
-bool QVMosGuiBoard::isRowComplete(int32_t row) {
-    if (!model_ || row < 0 || row >= model_->getRowsCount()) return false;
-    if (getGestureActive() && paintValue_ == -1) return false;
-    if (model_->getIsSolved() && !model_->getIsInUndoUpdate() && !model_->getIsInRedoUpdate() &&
-        !model_->getIsInGroupUpdate())
-        return true;
-    return allOfLine(model_, true, row, [this](int32_t i) { return getCellCurrentColor(i) != -1; });
-}
-
-bool QVMosGuiBoard::isColComplete(int32_t col) {
-    if (!model_ || col < 0 || col >= model_->getColsCount()) return false;
-    if (getGestureActive() && paintValue_ == -1) return false;
-    if (model_->getIsSolved() && !model_->getIsInUndoUpdate() && !model_->getIsInRedoUpdate() &&
-        !model_->getIsInGroupUpdate())
-        return true;
-    return allOfLine(model_, false, col, [this](int32_t i) { return model_->getCellCurrent(i) != -1; });
-}
-
-bool QVMosGuiBoard::isRowCorrect(int32_t row) {
-    if (!model_ || row < 0 || row >= model_->getRowsCount()) return false;
-    if (getGestureActive() && paintValue_ == -1) return false;
-    if (model_->getIsSolved() && !model_->getIsInUndoUpdate() && !model_->getIsInRedoUpdate() &&
-        !model_->getIsInGroupUpdate())
-        return true;
-    return allOfLine(model_, true, row,
-                     [this](int32_t i) { return getCellCurrentColor(i) == model_->getCellSolution(i); });
-}
-
-bool QVMosGuiBoard::isColCorrect(int32_t col) {
-    if (!model_ || col < 0 || col >= model_->getColsCount()) return false;
-    if (getGestureActive() && paintValue_ == -1) return false;
-    if (model_->getIsSolved() && !model_->getIsInUndoUpdate() && !model_->getIsInRedoUpdate() &&
-        !model_->getIsInGroupUpdate())
-        return true;
-    return allOfLine(model_, false, col,
-                     [this](int32_t i) { return model_->getCellCurrent(i) == model_->getCellSolution(i); });
-}
-
-// --- shown values and runs ------------------------------------------------------------
-
-int32_t QVMosGuiBoard::getCellCurrentColor(int32_t index) {
-    if (!model_ || index < 0 || index >= model_->getCellsCount()) return model_ ? model_->nullValue() : -1;
-    if (pressActive_ && dragStartPosition_ && dragEndPosition_) {
-        if (QVGenModelPosition* p = model_->getCellPosition(index)) {
-            const int32_t r0 = std::min(dragStartPosition_->getRow(), dragEndPosition_->getRow());
-            const int32_t r1 = std::max(dragStartPosition_->getRow(), dragEndPosition_->getRow());
-            const int32_t c0 = std::min(dragStartPosition_->getCol(), dragEndPosition_->getCol());
-            const int32_t c1 = std::max(dragStartPosition_->getCol(), dragEndPosition_->getCol());
-            if (p->getRow() >= r0 && p->getRow() <= r1 && p->getCol() >= c0 && p->getCol() <= c1) return paintValue_;
-        }
-    }
-    return model_->getCellCurrent(index);
-}
-
-namespace {
-
-// Length of the run of equal shown values through the cell along one axis.
-template <class Shown>
-int32_t runLength(QVGenModelBoard* model, int32_t index, bool alongColumn, Shown shown) {
-    if (!model || index < 0 || index >= model->getCellsCount()) return 0;
-    QVGenModelPosition* p = model->getCellPosition(index);
-    if (!p) return 0;
-    const int32_t row = p->getRow(), col = p->getCol();
-    const int32_t v = shown(index);
-    const int32_t limit = alongColumn ? model->getRowsCount() : model->getColsCount();
-    const int32_t at = alongColumn ? row : col;
-    auto cellAt = [&](int32_t k) { return alongColumn ? model->getCellIndex(k, col) : model->getCellIndex(row, k); };
-    int32_t count = 1;
-    for (int32_t k = at - 1; k >= 0 && shown(cellAt(k)) == v; --k) ++count;
-    for (int32_t k = at + 1; k < limit && shown(cellAt(k)) == v; ++k) ++count;
-    return count;
-}
-
-}  // namespace
-
-int32_t QVMosGuiBoard::getCellRowGroupCount(int32_t index) {
-    return runLength(model_, index, true, [this](int32_t i) { return getCellCurrentColor(i); });
-}
-
-int32_t QVMosGuiBoard::getCellColGroupCount(int32_t index) {
-    return runLength(model_, index, false, [this](int32_t i) { return getCellCurrentColor(i); });
+void QVMosGuiBoard::checkPuzzle() {
+    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
+    if (puzzle) puzzle->setPlayTimePaused(true);
+    showErrors();
+    errorsShown_ = true;
+    if (puzzle) puzzle->setPlayTimePaused(model_->getIsSolved());
 }

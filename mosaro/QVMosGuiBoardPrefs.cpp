@@ -13,7 +13,6 @@ const char* const SETTING_MARK_BLANK_CELLS = "Settings-MarkBlankCells";
 const char* const SETTING_SHOW_COORDINATES = "Settings-ShowCoordinates";
 const char* const SETTING_SHOW_BLOCK_COUNTER = "Settings-ShowBlockCounter";
 
-// SEED: in progress.
 void QVMosGuiBoard::updatePreferences() {
     eng::UserDefault* settings = eng::UserDefault::getInstance();
     setPrecisionCursorMode(settings->getBoolForKey(SETTING_PRECISION_CURSOR, true));
@@ -119,7 +118,17 @@ void QVMosGuiBoard::loadGuiData(pugi::xml_node node) {
     bottomInset_ = state.bottomInset.value_or(-1);
     alternateBarPinned_ = state.alternateBarPinned.value_or(true);
 
+    // The generic part places the cursor on its own "Cursor" cell; the game's
+    // cursor cell is the one read above.
+    eng::RefPtr<QVGenModelPosition> snap = cursorSnapPosition_.get();
+    eng::RefPtr<QVGenGuiCursor> active = getCursor();
     applyViewState(state);
+    if (active) setCursor(active.get());
+    if (QVGenGuiCursor* cursor = getCursor(); cursor && cursor->getParent() && snap) {
+        cursor->setPosition(cursor->getParent()->convertToNodeSpace(
+            convertToWorldSpace(getCursorCenterByPosition(snap.get()))));
+        refreshCursorLocation(eng::Point(0, 0));
+    }
 }
 
 void QVMosGuiBoard::saveGuiData(pugi::xml_node node) {

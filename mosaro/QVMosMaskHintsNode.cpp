@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 
 void QVMosMaskHintsNode::setFrame(const eng::Rect& frame) {
+    if (frame != frame_) noteSceneChange();
     frame_ = frame;
     minX_ = frame.getMinX();
     minY_ = frame.getMinY();

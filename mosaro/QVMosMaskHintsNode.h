@@ -1,6 +1,7 @@
 // Whitens every clue of a pane except one band: the row band (rows mode, the
 // left pane) or the column band (the top pane) of width 2 x margin around
-// the centre. Both covered parts are clamped to the frame.
+// the centre. Both covered parts are clamped to the frame. Every setter of
+// what it draws notes a scene change, so an idling display draws it anew.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -12,11 +13,20 @@ public:
     // Also caches the frame's edges.
     virtual void setFrame(const eng::Rect& frame);
     virtual float getMargin() const { return margin_; }
-    virtual void setMargin(float margin) { margin_ = margin; }
+    virtual void setMargin(float margin) {
+        if (margin != margin_) noteSceneChange();
+        margin_ = margin;
+    }
     virtual float getCenter() const { return center_; }
-    virtual void setCenter(float center) { center_ = center; }
+    virtual void setCenter(float center) {
+        if (center != center_) noteSceneChange();
+        center_ = center;
+    }
     virtual bool getIsRows() const { return isRows_; }
-    virtual void setIsRows(bool rows) { isRows_ = rows; }
+    virtual void setIsRows(bool rows) {
+        if (rows != isRows_) noteSceneChange();
+        isRows_ = rows;
+    }
 
     // The two covered quadrilaterals (four corners each, in drawing order).
     void getCoverQuads(eng::Point first[4], eng::Point second[4]) const;

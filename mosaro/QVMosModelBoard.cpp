@@ -51,13 +51,7 @@ namespace {
 
 // Shared value objects of a clue flag's history and notification (value
 // objects never change).
-eng::Integer* flagObject(bool on) {
-    static eng::RefPtr<eng::Integer> one = eng::adoptRef(new eng::Integer());
-    static eng::RefPtr<eng::Integer> zero = eng::adoptRef(new eng::Integer());
-    static const bool ready = (one->init(1), zero->init(0), true);
-    (void)ready;
-    return on ? one.get() : zero.get();
-}
+eng::Integer* flagObject(bool on) { return eng::Integer::shared(on ? 1 : 0); }
 
 // Row r of a grid, or none.
 QVGenFormatRow* gridRow(QVGenFormatGrid* grid, int32_t r) {
@@ -133,11 +127,13 @@ void QVMosModelBoard::initCells(QVGenFormatData* data, QVGenFormatSave* save) {
     }
     valueLimit_ = std::max(std::min(paletteSize, QVGenFormat::MAX_COLORS), maxSolution + 1);
 
-    // Shared value objects: integer objects are never changed once made.
-    std::vector<eng::RefPtr<eng::Integer>> values;
-    for (int32_t v = -1; v < valueLimit_; ++v) values.emplace_back(eng::Integer::create(v));
-    auto valueObject = [&](int32_t v) { return values[static_cast<size_t>(v + 1)].get(); };
-    eng::Integer* zero = eng::Integer::create(0);
+    // Shared value objects: integer objects are never changed once made, and
+    // every value here (-1 up to the colour bound) has a shared one.
+    auto valueObject = [](int32_t v) {
+        eng::Integer* shared = eng::Integer::shared(v);
+        return shared ? shared : eng::Integer::create(v);
+    };
+    eng::Integer* zero = eng::Integer::shared(0);
 
     bool solved = mosSave->getSolved();
     const size_t cells = solution.size();
@@ -180,10 +176,7 @@ void QVMosModelBoard::deriveLineHints(int32_t line, bool isRow, int32_t size, Ce
                 int32_t outward = -(static_cast<int32_t>(hints_->count()) - first + 1);
                 int32_t row = isRow ? line : outward;
                 int32_t col = isRow ? outward : line;
-                auto* clue = new QVMosModelHintData();
-                clue->init(counter, v, solved, row, col);
-                hints_->addObject(clue);
-                clue->release();
+                hints_->addObject(eng::makeRef<QVMosModelHintData>(counter, v, solved, row, col));
                 maxHintsLength_ = std::max(maxHintsLength_, counter);
                 counter = 0;
             }

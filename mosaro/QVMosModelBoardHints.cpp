@@ -344,6 +344,11 @@ void locate(Scratch& work) {
     std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
     settledAt.resize(clues.size());
 
+    // SEED: the number of rounds grows with the line (about 5 on a line of 200
+    // cells and 70 clues), and each round passes over every colour that is not
+    // settled; 10-colour boards stay near 2 x the 150 ns a cell wanted. Running
+    // only the passes whose inputs moved needs a proof that it reaches the same
+    // bounds as these rounds (the reference tests compare them exactly).
     bool changed;
     do {
         changed = false;
@@ -510,17 +515,12 @@ void readLine(const eng::Array* line, Scratch& work) {
     work.line.reset(work.values);
 }
 
-// The value objects the write-back hands to the board: one shared object for
-// blank and one for empty (value objects never change). Those are the only
-// values the write-back ever changes a cell to.
+// The value objects the write-back hands to the board: the shared objects of
+// blank and empty (value objects never change). Those are the only values
+// the write-back ever changes a cell to.
 eng::Ref* valueObject(int value) {
-    static eng::RefPtr<eng::Integer> blank = eng::adoptRef(new eng::Integer());
-    static eng::RefPtr<eng::Integer> empty = eng::adoptRef(new eng::Integer());
-    static const bool ready = (blank->init(0), empty->init(-1), true);
-    (void)ready;
-    if (value == 0) return blank;
-    if (value == -1) return empty;
-    return eng::Integer::create(value);
+    eng::Integer* shared = eng::Integer::shared(value);
+    return shared ? shared : eng::Integer::create(value);
 }
 
 }  // namespace

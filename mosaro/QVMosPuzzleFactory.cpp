@@ -5,9 +5,7 @@
 #include "mosaro/QVMosModelBoard.h"
 
 void QVMosPuzzleFactory::initSharedFactory() {
-    auto* factory = new QVMosPuzzleFactory();
-    setSharedFactory(factory);
-    factory->release();  // the shared reference is the only owner
+    setSharedFactory(eng::adoptRef(new QVMosPuzzleFactory()));  // the shared holder is the only owner
 }
 
 QVMosPuzzleFactory* QVMosPuzzleFactory::create() { return eng::createWith<QVMosPuzzleFactory>(); }

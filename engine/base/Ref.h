@@ -48,6 +48,14 @@ T* autoreleased(T* obj) {
     return obj;
 }
 
+// An object that someone else holds, kept alive until the pool drains as
+// well, so that the caller may use it after its holder lets it go.
+template <class T>
+T* keptUntilDrain(T* obj) {
+    if (obj) obj->retain();
+    return autoreleased(obj);
+}
+
 // Makes T with `new`, runs `init(args...)`; returns it autoreleased, or null
 // (deleted) when init returns false. The `create` functions use it.
 template <class T, class... Args>

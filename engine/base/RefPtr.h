@@ -64,5 +64,20 @@ RefPtr<T> adoptRef(T* obj) {
     p.adopt(obj);
     return p;
 }
+// A holder already owns its reference: adopting what it converts to would
+// release the object once too often.
+template <class T>
+RefPtr<T> adoptRef(const RefPtr<T>&) = delete;
+
+// Makes T with `new` and runs `init(args...)`, as createWith does, but hands
+// the object over in a holder instead of the autorelease pool; null when init
+// returns false. For loops that make many objects and for objects that must
+// not wait for the next drain.
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    RefPtr<T> obj = adoptRef(new T());
+    if (!obj->init(std::forward<Args>(args)...)) return RefPtr<T>();
+    return obj;
+}
 
 }  // namespace eng

@@ -60,6 +60,20 @@ Ref* String::copy() const {
 }
 
 Integer* Integer::create(int value) { return createWith<Integer>(value); }
+
+Integer* Integer::shared(int value) {
+    if (value < kSharedMin || value > kSharedMax) return nullptr;
+    // Made whole on first use (one reference each, kept for the process).
+    static Integer** const objects = [] {
+        auto** made = new Integer*[kSharedMax - kSharedMin + 1];
+        for (int v = kSharedMin; v <= kSharedMax; ++v) {
+            made[v - kSharedMin] = new Integer();
+            made[v - kSharedMin]->init(v);
+        }
+        return made;
+    }();
+    return objects[value - kSharedMin];
+}
 bool Integer::isEqual(const Ref* other) const {
     auto* o = dynamic_cast<const Integer*>(other);
     return o && o->value_ == value_;

@@ -39,6 +39,13 @@ private:
 class Integer : public Ref {
 public:
     static Integer* create(int value);
+    // The process-wide object of `value` for kSharedMin..kSharedMax (empty,
+    // blank, flags and palette ids), made on first use and kept for the run;
+    // null for any other value. Value objects are never changed after init,
+    // so one object can stand for a value in every place that holds it.
+    static constexpr int kSharedMin = -1;
+    static constexpr int kSharedMax = 1023;
+    static Integer* shared(int value);
     bool init(int value) {
         value_ = value;
         return true;

@@ -145,52 +145,59 @@ bool FileUtils::isDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int FileUtils::openRegularFile(const std::string& path, std::string* error, long long* size) {
+OpenedFile FileUtils::openRegularFile(const std::string& path) {
+    OpenedFile result;
     if (path.empty()) {
-        *error = "empty path";
-        return -1;
+        result.error = "empty path";
+        return result;
     }
     // The kind of file first: opening a FIFO for reading waits for a writer,
     // and opening a device can have effects of its own.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        *error = errnoText("open failed");
-        return -1;
+        result.error = errnoText("open failed");
+        return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        *error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-        return -1;
+        result.error = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+        return result;
     }
     // The path may be replaced between the check and the open; a
     // non-blocking open returns at once whatever it finds, and the check is
     // repeated on what was opened.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        *error = errnoText("open failed");
-        return -1;
+        result.error = errnoText("open failed");
+        return result;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *error = S_ISREG(st.st_mode) ? errnoText("stat failed") : std::string("not a regular file");
+        result.error = S_ISREG(st.st_mode) ? errnoText("stat failed") : std::string("not a regular file");
         ::close(fd);
-        return -1;
+        return result;
     }
     // Reads of a regular file never wait anyway; blocking mode back on keeps
     // the descriptor ordinary for its user.
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        *error = errnoText("fcntl failed");
+        result.error = errnoText("fcntl failed");
         ::close(fd);
-        return -1;
+        return result;
     }
-    if (size) *size = static_cast<long long>(st.st_size);
-    return fd;
+    result.ok = true;
+    result.fd = fd;
+    result.size = static_cast<long long>(st.st_size);
+    return result;
 }
 
 FileReadResult FileUtils::readFile(const std::string& path, size_t maxBytes) {
     FileReadResult result;
-    long long fileSize = 0;
-    int fd = openRegularFile(path, &result.error, &fileSize);
-    if (fd < 0) return result;
+    OpenedFile opened = openRegularFile(path);
+    if (!opened) {
+        result.error = opened.error;
+        return result;
+    }
+    const int fd = opened.fd;
+    const long long fileSize = opened.size;
     if (static_cast<unsigned long long>(fileSize) > maxBytes) {
         result.error = "file too large (" + std::to_string(fileSize) + " bytes)";
         ::close(fd);

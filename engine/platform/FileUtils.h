@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Status.h"
+
 namespace pugi {
 class xml_document;
 }
@@ -24,10 +26,16 @@ struct FileReadResult {
     explicit operator bool() const { return ok; }
 };
 
-// Outcome of a write: `ok`, or not ok with the reason in `error`. A failed
-// write leaves the previous file as it was.
-struct FileWriteResult {
+// Outcome of a write. A failed write leaves the previous file as it was.
+using FileWriteResult = Status;
+
+// Outcome of opening a file for reading: `ok` with the descriptor in `fd`
+// (the caller closes it) and the file's size when it was checked, or not ok
+// with the reason in `error`.
+struct OpenedFile {
     bool ok = false;
+    int fd = -1;
+    long long size = 0;
     std::string error;
     explicit operator bool() const { return ok; }
 };
@@ -53,12 +61,10 @@ public:
     static FileReadResult readFile(const std::string& path, size_t maxBytes = kDefaultReadLimit);
 
     // A read-only descriptor of the regular file at `path` (a link to one is
-    // followed), or -1 with the reason in *error. The kind of file is checked
-    // before it is opened and again on the open descriptor, and the open
-    // itself does not wait, so no reader ever blocks on a FIFO or a device.
-    // *size gets the file's size at the time of the check. The caller closes
-    // the descriptor.
-    static int openRegularFile(const std::string& path, std::string* error, long long* size = nullptr);
+    // followed). The kind of file is checked before it is opened and again on
+    // the open descriptor, and the open itself does not wait, so no reader
+    // ever blocks on a FIFO or a device.
+    static OpenedFile openRegularFile(const std::string& path);
 
     // The directory the core writes to, always ending with "/". The host sets
     // it at start; until then it is the system's temporary directory.

@@ -6,7 +6,6 @@
 // `mosaro` driver, tests). A method that is not registered fails the lookup
 // exactly as a missing Java method does; the caller logs and falls back.
 #pragma once
-#include "engine/base/Export.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "engine/base/Export.h"
 
 namespace eng {
 

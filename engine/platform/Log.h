@@ -1,11 +1,12 @@
 // The platform log: priority, tag and a printf-style message. Messages go to
 // standard error by default; a LogCapture collects them instead (tests).
 #pragma once
-#include "engine/base/Export.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/base/Export.h"
 
 namespace eng {
 

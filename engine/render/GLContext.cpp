@@ -57,50 +57,49 @@ std::string eglErrorText(const char* what) {
 
 GLContext::~GLContext() { destroy(); }
 
-bool GLContext::fail(std::string* error, const std::string& message) {
+Status GLContext::fail(const std::string& message) {
     logMessage(LogPriority::Error, kTag, "GL context: %s", message.c_str());
-    if (error) *error = message;
     destroy();
-    return false;
+    return Status::failure(message);
 }
 
-bool GLContext::init(int width, int height, std::string* error) {
+Status GLContext::init(int width, int height) {
     destroy();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        return fail(error, "invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
+        return fail("invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
     }
     width_ = width;
     height_ = height;
 
     display_ = surfacelessDisplay();
-    if (display_ == EGL_NO_DISPLAY) return fail(error, "no EGL surfaceless display");
+    if (display_ == EGL_NO_DISPLAY) return fail("no EGL surfaceless display");
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display_, &major, &minor)) {
         display_ = EGL_NO_DISPLAY;
-        return fail(error, eglErrorText("eglInitialize"));
+        return fail(eglErrorText("eglInitialize"));
     }
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(error, eglErrorText("eglBindAPI"));
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(eglErrorText("eglBindAPI"));
 
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                                     EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_RENDERABLE_TYPE,
                                     EGL_OPENGL_ES2_BIT, EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttribs, &config_, 1, &count) || count < 1) {
-        return fail(error, "no RGBA8888 pbuffer config for OpenGL ES 2");
+        return fail("no RGBA8888 pbuffer config for OpenGL ES 2");
     }
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttribs);
-    if (context_ == EGL_NO_CONTEXT) return fail(error, eglErrorText("eglCreateContext"));
+    if (context_ == EGL_NO_CONTEXT) return fail(eglErrorText("eglCreateContext"));
     const EGLint pbufferAttribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
     surface_ = eglCreatePbufferSurface(display_, config_, pbufferAttribs);
-    if (surface_ == EGL_NO_SURFACE) return fail(error, eglErrorText("eglCreatePbufferSurface"));
+    if (surface_ == EGL_NO_SURFACE) return fail(eglErrorText("eglCreatePbufferSurface"));
     generation_ = gl::newGeneration();
-    if (!makeCurrent()) return fail(error, eglErrorText("eglMakeCurrent"));
+    if (!makeCurrent()) return fail(eglErrorText("eglMakeCurrent"));
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = renderer ? renderer : "";
     elementIndexUint_ = gl::hasExtension("GL_OES_element_index_uint");
-    return createFrameTarget(error);
+    return createFrameTarget();
 }
 
 bool GLContext::makeCurrent() {
@@ -110,7 +109,7 @@ bool GLContext::makeCurrent() {
     return true;
 }
 
-bool GLContext::createFrameTarget(std::string* error) {
+Status GLContext::createFrameTarget() {
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -126,12 +125,12 @@ bool GLContext::createFrameTarget(std::string* error) {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "frame buffer incomplete (0x%04x)", status);
-        return fail(error, buf);
+        return fail(buf);
     }
     bindFrameTarget();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    return true;
+    return Status::success();
 }
 
 void GLContext::destroyFrameTarget() {
@@ -168,7 +167,7 @@ bool GLContext::resize(int width, int height) {
     destroyFrameTarget();
     width_ = width;
     height_ = height;
-    return createFrameTarget(nullptr);
+    return static_cast<bool>(createFrameTarget());
 }
 
 void GLContext::bindFrameTarget() {
@@ -195,18 +194,18 @@ std::vector<uint8_t> GLContext::readPixels() {
     return pixels;
 }
 
-Image* GLContext::newFrameImage() {
+RefPtr<Image> GLContext::newFrameImage() {
     if (!isValid()) return nullptr;
     std::vector<uint8_t> pixels = readPixels();
-    auto* image = new Image();
+    RefPtr<Image> image = adoptRef(new Image());
     image->initWithPixels(std::move(pixels), width_, height_, false);
     return image;
 }
 
-bool GLContext::recreate(std::string* error) {
+Status GLContext::recreate() {
     int w = width_, h = height_;
     destroy();
-    return init(w, h, error);
+    return init(w, h);
 }
 
 }  // namespace eng

@@ -10,6 +10,8 @@
 
 #include <EGL/egl.h>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/Status.h"
 #include "engine/render/GL.h"
 
 namespace eng {
@@ -23,10 +25,10 @@ public:
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;
 
-    // Creates the context and the frame target and makes them current. False
-    // (with the reason in `error` and in the log) when anything fails; the
+    // Creates the context and the frame target and makes them current. Fails
+    // (with the reason in the status and in the log) when anything fails; the
     // object is then empty and may be initialised again.
-    bool init(int width, int height, std::string* error = nullptr);
+    Status init(int width, int height);
     bool isValid() const { return context_ != EGL_NO_CONTEXT && fbo_ != 0; }
     void destroy();
 
@@ -43,22 +45,21 @@ public:
 
     // The frame target's pixels as RGBA, top row first (width * height * 4).
     std::vector<uint8_t> readPixels();
-    // The same as a new image (reference count 1, owned by the caller), or
-    // null without a context.
-    Image* newFrameImage();
+    // The same as a new image, or null without a context.
+    RefPtr<Image> newFrameImage();
 
     // Drops the context and every GL object in it, then makes a new context
     // and frame target of the same size: what the platform does when the
     // surface is lost. Objects that hold GL names see a new generation.
-    bool recreate(std::string* error = nullptr);
+    Status recreate();
 
     const std::string& rendererName() const { return rendererName_; }
     bool hasElementIndexUint() const { return elementIndexUint_; }
 
 private:
-    bool createFrameTarget(std::string* error);
+    Status createFrameTarget();
     void destroyFrameTarget();
-    bool fail(std::string* error, const std::string& message);
+    Status fail(const std::string& message);
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;

@@ -14,19 +14,19 @@ GLView::~GLView() {
     context_.destroy();
 }
 
-bool GLView::init(int width, int height, std::string* error) {
+Status GLView::init(int width, int height) {
     renderer_.reset();
-    if (!context_.init(width, height, error)) return false;
+    Status made = context_.init(width, height);
+    if (!made) return made;
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->init()) {
-        if (error) *error = "renderer initialisation failed";
         context_.destroy();
-        return false;
+        return Status::failure("renderer initialisation failed");
     }
     renderer_ = std::move(renderer);
     renderer_->setFrameBuffer(context_.frameBuffer());
     renderer_->setProjection(Size(float(width), float(height)), Rect(0, 0, float(width), float(height)));
-    return true;
+    return Status::success();
 }
 
 bool GLView::resize(int width, int height) { return context_.resize(width, height); }
@@ -49,13 +49,10 @@ void GLView::endFrame() {
     renderer_->endFrame();
 }
 
-bool GLView::saveFramePng(const std::string& path, std::string* error) {
-    RefPtr<Image> frame = adoptRef(newFrameImage());
-    if (!frame) {
-        if (error) *error = "no frame";
-        return false;
-    }
-    return frame->saveToPng(path, error);
+Status GLView::saveFramePng(const std::string& path) {
+    RefPtr<Image> frame = newFrameImage();
+    if (!frame) return Status::failure("no frame");
+    return frame->saveToPng(path);
 }
 
 const RenderStats& GLView::lastFrameStats() const {
@@ -63,10 +60,12 @@ const RenderStats& GLView::lastFrameStats() const {
     return renderer_ ? renderer_->lastFrameStats() : none;
 }
 
-bool GLView::simulateContextLoss(std::string* error) {
-    if (!isValid()) return false;
-    if (!context_.recreate(error)) return false;
-    return restoreGraphics();
+Status GLView::simulateContextLoss() {
+    if (!isValid()) return Status::failure("no context");
+    Status made = context_.recreate();
+    if (!made) return made;
+    if (!restoreGraphics()) return Status::failure("graphics not restored");
+    return Status::success();
 }
 
 bool GLView::restoreGraphics() {

@@ -19,9 +19,10 @@ public:
     GLView();
     ~GLView() override;
 
-    // Makes the context (frame size in pixels) and the renderer. False, with
-    // the reason in `error` and in the log, when the context cannot be made.
-    bool init(int width, int height, std::string* error = nullptr);
+    // Makes the context (frame size in pixels) and the renderer. Fails, with
+    // the reason in the status and in the log, when the context cannot be
+    // made.
+    Status init(int width, int height);
     bool isValid() const { return context_.isValid() && renderer_ != nullptr; }
     bool resize(int width, int height);
 
@@ -32,16 +33,16 @@ public:
     Renderer* renderer() override { return renderer_.get(); }
     void endFrame() override;
 
-    // The frame target as an image (count 1, owned by the caller).
-    Image* newFrameImage() { return context_.newFrameImage(); }
-    bool saveFramePng(const std::string& path, std::string* error = nullptr);
+    // The frame target as a new image.
+    RefPtr<Image> newFrameImage() { return context_.newFrameImage(); }
+    Status saveFramePng(const std::string& path);
     const RenderStats& lastFrameStats() const;
 
     // What the platform does to a backgrounded app: the context and every GL
     // object in it are dropped and a new context is made; then the renderer
     // restores its shaders and state and every texture is rebuilt from its
     // registered image. Nodes keep their textures and sprites.
-    bool simulateContextLoss(std::string* error = nullptr);
+    Status simulateContextLoss();
     // After the platform recreated the surface itself: rebuild shaders, state
     // and textures in the context that is current now.
     bool restoreGraphics();

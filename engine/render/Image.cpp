@@ -18,10 +18,9 @@ bool validSize(int width, int height) {
     return width > 0 && height > 0 && width <= Image::kMaxSide && height <= Image::kMaxSide;
 }
 
-bool report(std::string* error, const std::string& message) {
+Status report(const std::string& message) {
     logMessage(LogPriority::Error, kTag, "image: %s", message.c_str());
-    if (error) *error = message;
-    return false;
+    return Status::failure(message);
 }
 
 }  // namespace
@@ -79,47 +78,45 @@ bool Image::initWithSize(int width, int height) {
     return true;
 }
 
-bool Image::initWithPngFile(const std::string& path, std::string* error) {
+Status Image::initWithPngFile(const std::string& path) {
     // Far more than a PNG of the largest image accepted needs.
     FileReadResult file = FileUtils::readFile(path, size_t(256) << 20);
-    if (!file) return report(error, "cannot open " + path + ": " + file.error);
-    std::string why;
-    if (!initWithPngData(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size(), &why)) {
-        // initWithPngData has logged already; add the file name for the caller.
-        if (error) *error = path + ": " + why;
-        return false;
-    }
-    return true;
+    if (!file) return report("cannot open " + path + ": " + file.error);
+    Status read = initWithPngData(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size());
+    // initWithPngData has logged already; add the file name for the caller.
+    if (!read) return Status::failure(path + ": " + read.error);
+    return read;
 }
 
-bool Image::initWithPngData(const uint8_t* data, size_t size, std::string* error) {
-    if (!data || size == 0) return report(error, "empty PNG data");
+Status Image::initWithPngData(const uint8_t* data, size_t size) {
+    if (!data || size == 0) return report("empty PNG data");
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data, size)) {
         std::string why = png.message;
         png_image_free(&png);
-        return report(error, "not a readable PNG (" + why + ")");
+        return report("not a readable PNG (" + why + ")");
     }
     if (!validSize(int(png.width > 0x7fffffff ? 0 : png.width), int(png.height > 0x7fffffff ? 0 : png.height))) {
         png_image_free(&png);
-        return report(error, "PNG size out of range");
+        return report("PNG size out of range");
     }
     png.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
         std::string why = png.message;
         png_image_free(&png);
-        return report(error, "broken PNG (" + why + ")");
+        return report("broken PNG (" + why + ")");
     }
     int w = int(png.width), h = int(png.height);
     png_image_free(&png);
-    return initWithPixels(std::move(pixels), w, h, false);
+    if (!initWithPixels(std::move(pixels), w, h, false)) return Status::failure("PNG size out of range");
+    return Status::success();
 }
 
-bool Image::saveToPng(const std::string& path, std::string* error) const {
-    if (pixels_.empty()) return report(error, "nothing to write to " + path);
+Status Image::saveToPng(const std::string& path) const {
+    if (pixels_.empty()) return report("nothing to write to " + path);
     std::vector<uint8_t> straight;
     const uint8_t* src = pixels_.data();
     if (premultiplied_) {
@@ -143,9 +140,9 @@ bool Image::saveToPng(const std::string& path, std::string* error) const {
     if (!png_image_write_to_file(&png, path.c_str(), 0, src, 0, nullptr)) {
         std::string why = png.message;
         png_image_free(&png);
-        return report(error, "cannot write " + path + " (" + why + ")");
+        return report("cannot write " + path + " (" + why + ")");
     }
-    return true;
+    return Status::success();
 }
 
 void Image::premultiplyAlpha() {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Status.h"
 
 namespace eng {
 
@@ -30,14 +31,15 @@ public:
     // Takes the buffer, which must hold width * height * 4 bytes.
     bool initWithPixels(std::vector<uint8_t>&& rgba, int width, int height, bool premultiplied);
     bool initWithSize(int width, int height);
-    // PNG of any colour type, converted to RGBA with straight alpha. False,
-    // with the reason in `error` and in the log, for a missing or broken file.
-    bool initWithPngFile(const std::string& path, std::string* error = nullptr);
-    bool initWithPngData(const uint8_t* data, size_t size, std::string* error = nullptr);
+    // PNG of any colour type, converted to RGBA with straight alpha. Fails,
+    // with the reason in the status and in the log, for a missing or broken
+    // file.
+    Status initWithPngFile(const std::string& path);
+    Status initWithPngData(const uint8_t* data, size_t size);
 
     // Writes RGBA PNG (straight alpha: a premultiplied image is converted on
-    // the way out). False, with the reason, when the file cannot be written.
-    bool saveToPng(const std::string& path, std::string* error = nullptr) const;
+    // the way out). Fails, with the reason, when the file cannot be written.
+    Status saveToPng(const std::string& path) const;
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -11,13 +11,12 @@ namespace eng {
 RenderTexture* RenderTexture::create(int width, int height) { return createWith<RenderTexture>(width, height); }
 
 bool RenderTexture::init(int width, int height) {
-    auto* texture = new Texture2D();
+    RefPtr<Texture2D> texture = adoptRef(new Texture2D());
     if (!texture->initEmpty(width, height)) {
-        texture->release();
         logMessage(LogPriority::Error, "eng", "render texture: invalid size %d x %d", width, height);
         return false;
     }
-    texture_.adopt(texture);
+    texture_ = texture;
     width_ = width;
     height_ = height;
     return true;
@@ -85,7 +84,7 @@ void RenderTexture::end() {
     Node::noteSceneChange();  // what shows the texture now shows other pixels
 }
 
-Image* RenderTexture::newImage() {
+RefPtr<Image> RenderTexture::newImage() {
     if (!ensureFrameBuffer()) return nullptr;
     if (renderer_) renderer_->flush();
     GLint previous = 0;
@@ -95,11 +94,8 @@ Image* RenderTexture::newImage() {
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    auto* image = new Image();
-    if (!image->initWithPixels(std::move(pixels), width_, height_, true)) {
-        image->release();
-        return nullptr;
-    }
+    RefPtr<Image> image = adoptRef(new Image());
+    if (!image->initWithPixels(std::move(pixels), width_, height_, true)) return nullptr;
     return image;
 }
 

@@ -35,10 +35,10 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
 
-    // The texture's pixels as a new image (count 1, owned by the caller), in
-    // texture row order (row 0 = t = 0, the bottom of the drawing), so that a
-    // texture made from it equals this one. Premultiplied. Null without a context.
-    Image* newImage();
+    // The texture's pixels as a new image, in texture row order (row 0 =
+    // t = 0, the bottom of the drawing), so that a texture made from it
+    // equals this one. Premultiplied. Null without a context.
+    RefPtr<Image> newImage();
 
 private:
     bool ensureFrameBuffer();

@@ -288,11 +288,12 @@ void SpriteBatchNode::buildDrawnIndexes(Renderer* r, bool wide) {
 void SpriteBatchNode::drawQuads(Renderer* r, const AffineTransform& toWorld) {
     const size_t n = uploaded_;
     if (n == 0) return;
-    // The target's area in batch space (the bounding box of the unit square
-    // of device coordinates taken back through the batch's transform).
+    // The target's area in batch space: the bounding box of the square of
+    // device coordinates taken back through the batch's transform, a little
+    // wider so that rounding never drops a quad that reaches into it.
     const AffineTransform toDevice = toWorld.concat(r->projection());
     if (toDevice.a * toDevice.d - toDevice.b * toDevice.c != 0)
-        cullTo(toDevice.invert().applyToRect(Rect(-1, -1, 2, 2)));
+        cullTo(toDevice.invert().applyToRect(Rect(-1.01f, -1.01f, 2.02f, 2.02f)));
     if (hiddenCount_ + outsideCount_ >= n) return;
     r->useProgram(ShaderKind::PositionTextureColor, toWorld);
     r->applyBlend(blend_);

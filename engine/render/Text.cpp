@@ -248,7 +248,7 @@ std::string resolveFontPath(const std::string& fontName) {
     return {};
 }
 
-Image* renderTextImage(const std::string& text, const FontDefinition& font) {
+RefPtr<Image> renderTextImage(const std::string& text, const FontDefinition& font) {
     if (font.fontSize <= 0 || font.fontSize > 1024) {
         logMessage(LogPriority::Error, kTag, "text: font size %d out of range", font.fontSize);
         return nullptr;
@@ -379,25 +379,19 @@ Image* renderTextImage(const std::string& text, const FontDefinition& font) {
         pixels[i * 4 + 2] = toByte(rgb[i * 3 + 2]);
         pixels[i * 4 + 3] = toByte(a);
     }
-    auto* image = new Image();
-    if (!image->initWithPixels(std::move(pixels), W, H, true)) {
-        image->release();
-        return nullptr;
-    }
+    RefPtr<Image> image = adoptRef(new Image());
+    if (!image->initWithPixels(std::move(pixels), W, H, true)) return nullptr;
     return image;
 }
 
 Texture2D* Texture2D::createWithString(const std::string& text, const FontDefinition& font) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithString(text, font)) {
-        texture->release();
-        return nullptr;
-    }
-    return autoreleased(texture);
+    RefPtr<Texture2D> texture = adoptRef(new Texture2D());
+    if (!texture->initWithString(text, font)) return nullptr;
+    return keptUntilDrain(texture.get());
 }
 
 bool Texture2D::initWithString(const std::string& text, const FontDefinition& font) {
-    RefPtr<Image> image = adoptRef(renderTextImage(text, font));
+    RefPtr<Image> image = renderTextImage(text, font);
     if (!image) return false;
     return initWithImage(image.get(), TextureFilter::Linear);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace eng {
 
@@ -51,10 +52,10 @@ struct FontDefinition {
 // face. Empty when no face can be found at all.
 std::string resolveFontPath(const std::string& fontName);
 
-// Renders the text into a new image (reference count 1, owned by the caller),
-// premultiplied alpha, first row at the top. Null, with a log message, when no
+// Renders the text into a new image, premultiplied alpha, first row at the
+// top. Null, with a log message, when no
 // font can be loaded or the size is out of range. An empty text gives a
 // transparent image of the box (at least 1 x 1).
-Image* renderTextImage(const std::string& text, const FontDefinition& font);
+RefPtr<Image> renderTextImage(const std::string& text, const FontDefinition& font);
 
 }  // namespace eng

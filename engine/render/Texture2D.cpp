@@ -146,13 +146,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     RefPtr<Image> image = adoptRef(new Image());
     if (!image->initWithPngFile(path)) return nullptr;
     image->premultiplyAlpha();
-    auto* texture = new Texture2D();
+    RefPtr<Texture2D> texture = adoptRef(new Texture2D());
     if (!texture->initWithImage(image.get())) {
-        texture->release();
         logMessage(LogPriority::Error, kTag, "texture cache: cannot make a texture of \"%s\"", name.c_str());
         return nullptr;
     }
-    textures_[name].adopt(texture);
+    textures_[name] = texture;
     return texture;
 }
 

@@ -96,6 +96,7 @@ public:
     bool init(float duration, const Point& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    const Point& getEndPosition() const { return end_; }
 
 protected:
     Point end_, start_, delta_;

@@ -15,22 +15,9 @@ namespace eng {
 namespace {
 const char* const kTag = "Node";
 
-// Children retained for the length of a loop that may call back into the game.
-class ChildSnapshot {
-public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : kids_(children) {
-        for (Node* k : kids_) k->retain();
-    }
-    ~ChildSnapshot() {
-        for (Node* k : kids_) k->release();
-    }
-    ChildSnapshot(const ChildSnapshot&) = delete;
-    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-    const std::vector<Node*>& get() const { return kids_; }
-
-private:
-    std::vector<Node*> kids_;
-};
+// Children held for the length of a loop that may call back into the game
+// (a copy of the child list holds its own references).
+using ChildSnapshot = RefVector<Node>;
 }  // namespace
 
 Node* Node::create() { return createWith<Node>(); }
@@ -42,27 +29,24 @@ Node::Node()
 Node::~Node() {
     actionManager_->removeAllActionsFromTarget(this);
     scheduler_->unscheduleAllForTarget(this);
-    std::vector<Node*> kids;
-    kids.swap(children_);
-    for (Node* k : kids) {
-        k->parent_ = nullptr;
-        k->release();
-    }
+    children_.clear([](Node* k) { k->parent_ = nullptr; });
 }
 
 // --- children -------------------------------------------------------------------
 
 void Node::insertChild(Node* child) {
     noteSceneChange();
-    auto pos = std::upper_bound(children_.begin(), children_.end(), child->zOrder_,
+    const std::vector<Node*>& kids = children_.raw();
+    auto pos = std::upper_bound(kids.begin(), kids.end(), child->zOrder_,
                                 [](int z, const Node* n) { return z < n->zOrder_; });
-    children_.insert(pos, child);
+    children_.insert(static_cast<size_t>(pos - kids.begin()), child);
 }
 
 void Node::eraseChild(Node* child) {
     noteSceneChange();
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    const std::vector<Node*>& kids = children_.raw();
+    auto it = std::find(kids.begin(), kids.end(), child);
+    if (it != kids.end()) children_.erase(static_cast<size_t>(it - kids.begin()));
 }
 
 void Node::addChild(Node* child) {
@@ -96,7 +80,6 @@ void Node::addChild(Node* child, int zOrder, int tag) {
             return;
         }
     }
-    child->retain();
     child->zOrder_ = zOrder;
     child->tag_ = tag;
     insertChild(child);
@@ -107,13 +90,14 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 Node* Node::getChildByTag(int tag) const {
     if (tag == kTagNone) return nullptr;
-    for (Node* c : children_)
+    for (Node* c : children_.raw())
         if (c->tag_ == tag) return c;
     return nullptr;
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->parent_ != this) return;
+    RefPtr<Node> keep(child);
     eraseChild(child);
     child->zOrder_ = zOrder;
     insertChild(child);
@@ -136,7 +120,6 @@ void Node::removeChild(Node* child, bool cleanup) {
     eraseChild(child);
     child->parent_ = nullptr;
     child->notifyDisplayedColor();
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -155,23 +138,19 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (children_.empty()) return;
     ChildSnapshot kids(children_);
-    for (Node* k : kids.get()) {
+    for (Node* k : kids.raw()) {
         if (k->parent_ != this) continue;
         if (k->running_) k->onExit();
         if (cleanup && k->parent_ == this) k->cleanup();
     }
     // Detach, in one pass, the old children still attached; children added
-    // by the call-backs above stay.
-    std::unordered_set<Node*> old(kids.get().begin(), kids.get().end());
-    std::vector<Node*> stay;
-    std::vector<Node*> detached;
-    for (Node* c : children_) (old.count(c) ? detached : stay).push_back(c);
-    children_.swap(stay);
-    for (Node* c : detached) {
-        c->parent_ = nullptr;
-        c->notifyDisplayedColor();
-        c->release();  // the snapshot still holds it
-    }
+    // by the call-backs above stay. The snapshot still holds the detached.
+    std::unordered_set<Node*> old(kids.raw().begin(), kids.raw().end());
+    children_.removeIf([&old](Node* c) { return old.count(c) != 0; },
+                       [](Node* c) {
+                           c->parent_ = nullptr;
+                           c->notifyDisplayedColor();
+                       });
 }
 
 // --- geometry -------------------------------------------------------------------
@@ -266,7 +245,7 @@ void Node::notifyDisplayedColor() {
     noteSceneChange();
     onDisplayedColorChanged();
     if (!cascadeOpacity_ && !cascadeColor_) return;
-    for (Node* c : children_) c->notifyDisplayedColor();
+    for (Node* c : children_.raw()) c->notifyDisplayedColor();
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -284,7 +263,7 @@ uint8_t Node::getDisplayedOpacity() const {
 void Node::setCascadeOpacityEnabled(bool on) {
     if (on == cascadeOpacity_) return;
     cascadeOpacity_ = on;
-    for (Node* c : children_) c->notifyDisplayedColor();
+    for (Node* c : children_.raw()) c->notifyDisplayedColor();
 }
 
 void Node::setColor(const Color3B& color) {
@@ -303,7 +282,7 @@ Color3B Node::getDisplayedColor() const {
 void Node::setCascadeColorEnabled(bool on) {
     if (on == cascadeColor_) return;
     cascadeColor_ = on;
-    for (Node* c : children_) c->notifyDisplayedColor();
+    for (Node* c : children_.raw()) c->notifyDisplayedColor();
 }
 
 // --- running state --------------------------------------------------------------
@@ -313,7 +292,7 @@ void Node::onEnter() {
     resumeSchedulerAndActions();
     if (children_.empty()) return;
     ChildSnapshot kids(children_);
-    for (Node* k : kids.get()) {
+    for (Node* k : kids.raw()) {
         if (!running_) break;  // a call-back took this node out of the scene
         if (k->parent_ == this && !k->running_) k->onEnter();
     }
@@ -324,7 +303,7 @@ void Node::onExit() {
     running_ = false;
     if (children_.empty()) return;
     ChildSnapshot kids(children_);
-    for (Node* k : kids.get()) {
+    for (Node* k : kids.raw()) {
         if (k->parent_ == this && k->running_) k->onExit();
     }
 }
@@ -334,7 +313,7 @@ void Node::cleanup() {
     unscheduleAllSelectors();
     if (children_.empty()) return;
     ChildSnapshot kids(children_);
-    for (Node* k : kids.get()) k->cleanup();
+    for (Node* k : kids.raw()) k->cleanup();
 }
 
 // --- actions --------------------------------------------------------------------
@@ -403,7 +382,7 @@ void Node::visit(Renderer* r, const AffineTransform& parentToWorld) {
     }
     RefPtr<Node> self(this);
     ChildSnapshot kids(children_);
-    const std::vector<Node*>& list = kids.get();
+    const std::vector<Node*>& list = kids.raw();
     size_t i = 0;
     for (; i < list.size() && list[i]->zOrder_ < 0; ++i) {
         if (list[i]->parent_ == this) list[i]->visit(r, toWorld);

@@ -37,6 +37,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/RefVector.h"
 #include "engine/scene/DrawHooks.h"
 #include "engine/scene/Scheduler.h"
 
@@ -78,11 +79,11 @@ public:
     // The first child (in drawing order) that is a T; null for none.
     template <class T>
     T* getChildOfType() const {
-        for (Node* child : children_)
+        for (Node* child : children_.raw())
             if (auto* found = dynamic_cast<T*>(child)) return found;
         return nullptr;
     }
-    const std::vector<Node*>& getChildren() const { return children_; }
+    const std::vector<Node*>& getChildren() const { return children_.raw(); }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Nothing for a node that is not a child of this one.
@@ -238,7 +239,7 @@ private:
         noteSceneChange();
     }
 
-    std::vector<Node*> children_;
+    RefVector<Node> children_;  // holds one reference to each child
     Node* parent_ = nullptr;
     int zOrder_ = 0;
     int tag_ = kTagNone;

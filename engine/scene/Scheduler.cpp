@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -156,9 +157,8 @@ void Scheduler::fire(Ref* target, const SchedulerFunc& callback, float dt) {
     // unschedule itself (which would destroy a function we are running): keep
     // both alive until it returns.
     SchedulerFunc keep = callback;
-    target->retain();
+    RefPtr<Ref> keepTarget(target);
     keep(dt);
-    target->release();
 }
 
 bool Scheduler::wantsTimeWithin(float seconds, const Ref* except) const {

@@ -47,7 +47,7 @@ public:
     eng::Color4B getFamilyColorMid4B() const { return eng::Color4B::fromRGBA(getFamilyColorMid()); }
 
     // Forwarded to the process-wide QVDirector (made on first use); they
-    // change nothing in this system.
+    // change nothing, as the display runs continuously while the host renders.
     static void pauseDirector();
     static void playDirector();
 
@@ -67,4 +67,4 @@ protected:
 
 // The game's application, made by the first renderer start (defined by the
 // game). The new object is the engine's shared application.
-GenericApplication* createApplication();
+eng::RefPtr<GenericApplication> createApplication();

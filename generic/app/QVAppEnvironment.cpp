@@ -37,10 +37,7 @@ public:
         return puzzle ? puzzle->getPuzzleId() : nullptr;
     }
 
-    std::string getDataDir(const std::string& puzzleId) override {
-        eng::RefPtr<eng::String> dir = eng::adoptRef(QVAppUtils::getDataDir(puzzleId));
-        return dir ? dir->getString() : std::string();
-    }
+    std::string getDataDir(const std::string& puzzleId) override { return QVAppUtils::getDataDir(puzzleId); }
 
     void alertCursorTip() override { alertCursorTipJNI(); }
     void requestDisplayPause() override { GenericApplication::pauseDirector(); }

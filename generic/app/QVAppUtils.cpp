@@ -12,7 +12,6 @@ eng::RefPtr<eng::String> QVAppUtils::familyName;
 float QVAppUtils::deviceDensity = 0;
 eng::Size QVAppUtils::deviceSize;
 int QVAppUtils::deviceType = -1;
-eng::Node* QVAppUtils::actionsNode = nullptr;
 
 namespace {
 // The one message whose tag cannot be the family name.
@@ -32,8 +31,7 @@ eng::String* QVAppUtils::getFamilyName() {
         return nullptr;
     }
     if (result.kind != eng::HostValue::Kind::String || result.isNull) return nullptr;
-    familyName.adopt(new eng::String());
-    familyName->init(result.s);
+    familyName = eng::makeRef<eng::String>(result.s);
     return familyName;
 }
 
@@ -99,22 +97,20 @@ std::string printable(const std::string& name) {
 }
 }  // namespace
 
-eng::String* QVAppUtils::getDataDir(const std::string& puzzleId) {
+std::string QVAppUtils::getDataDir(const std::string& puzzleId) {
     if (!isPlainName(puzzleId)) {
         QV_LOGE("QVAppUtils::getDataDir: puzzle id \"%s\" is not a plain name", printable(puzzleId).c_str());
-        return nullptr;
+        return std::string();
     }
     eng::String* family = getFamilyName();
     if (!family || !isPlainName(family->getString())) {
         QV_LOGE("QVAppUtils::getDataDir: family name \"%s\" is not a plain name",
                 family ? printable(family->getString()).c_str() : "");
-        return nullptr;
+        return std::string();
     }
     std::string group = puzzleId.size() < 2 ? puzzleId : puzzleId.substr(0, puzzleId.size() - 2);
-    auto* dir = new eng::String();
-    dir->init(eng::formatString("%s%s/puzzles/%s/%s", eng::FileUtils::getWritablePath().c_str(),
-                                family->getCString(), group.c_str(), puzzleId.c_str()));
-    return dir;
+    return eng::formatString("%s%s/puzzles/%s/%s", eng::FileUtils::getWritablePath().c_str(), family->getCString(),
+                             group.c_str(), puzzleId.c_str());
 }
 
 eng::Array* QVAppUtils::stringComponentsSeparatedByString(const eng::String* text, const std::string& separator) {
@@ -125,10 +121,7 @@ eng::Array* QVAppUtils::stringComponentsSeparatedByString(const std::string& tex
     eng::Array* pieces = eng::Array::create();
     auto add = [pieces](const std::string& piece) {
         if (piece.empty()) return;
-        auto* s = new eng::String();
-        s->init(piece);
-        pieces->addObject(s);
-        s->release();
+        pieces->addObject(eng::makeRef<eng::String>(piece));
     };
     if (separator.empty()) {
         add(text);
@@ -148,11 +141,15 @@ eng::String* QVAppUtils::arrayComponentsJoinedByString(const eng::Array* array, 
 }
 
 namespace {
-void runDelayed(eng::Node*& node, eng::FiniteTimeAction* call, float delay, int tag) {
-    if (!node) {
-        node = eng::Node::create();
-        node->retain();  // never released
-    }
+// The hidden node the delayed calls run on: made on the first delayed call
+// and held for the process.
+eng::RefPtr<eng::Node>& actionsNode() {
+    static auto* holder = new eng::RefPtr<eng::Node>();
+    return *holder;
+}
+
+void runDelayed(eng::RefPtr<eng::Node>& node, eng::FiniteTimeAction* call, float delay, int tag) {
+    if (!node) node = eng::Node::create();
     eng::Action* sequence = eng::Sequence::create(eng::DelayTime::create(delay), call);
     if (tag != 0) sequence->setTag(tag);
     node->runAction(sequence);
@@ -164,19 +161,19 @@ void runDelayed(eng::Node*& node, eng::FiniteTimeAction* call, float delay, int 
 
 void QVAppUtils::performSelector(eng::Ref* target, std::function<void()> handler, float delay, int tag) {
     eng::RefPtr<eng::Ref> keep(target);
-    runDelayed(actionsNode, eng::CallFunc::create([keep, handler] { if (handler) handler(); }), delay, tag);
+    runDelayed(actionsNode(), eng::CallFunc::create([keep, handler] { if (handler) handler(); }), delay, tag);
 }
 
 void QVAppUtils::performSelector(eng::Ref* target, std::function<void(eng::Ref*)> handler, float delay,
                                  eng::Ref* object, int tag) {
     eng::RefPtr<eng::Ref> keep(target);
-    runDelayed(actionsNode,
+    runDelayed(actionsNode(),
                eng::CallFuncO::create([keep, handler](eng::Ref* o) { if (handler) handler(o); }, object), delay,
                tag);
 }
 
 void QVAppUtils::cancelPerformSelector(int tag) {
-    if (actionsNode && tag != 0) actionsNode->stopActionByTag(tag);
+    if (actionsNode() && tag != 0) actionsNode()->stopActionByTag(tag);
 }
 
 void QVAppUtils::resetCachedFacts() {

@@ -34,12 +34,11 @@ public:
     static eng::Size getDeviceSize();
     static void toastMessage(eng::String* text);
 
-    // A new string (owned by the caller) naming the directory of a puzzle:
-    // writable path, family name, "/puzzles/", the id without its last two
-    // characters, "/", the id. Null (logged) for an id that is not a plain
-    // name or when the family name is unknown or not a plain name, so that
-    // the path never leaves the writable directory.
-    static eng::String* getDataDir(const std::string& puzzleId);
+    // The directory of a puzzle: writable path, family name, "/puzzles/", the
+    // id without its last two characters, "/", the id. Empty (logged) for an
+    // id that is not a plain name or when the family name is unknown or not
+    // a plain name, so that the path never leaves the writable directory.
+    static std::string getDataDir(const std::string& puzzleId);
     // Letters, digits, '_' and '-', 1 to 100 characters
     // (QVGenEnvironment::isPlainName).
     static bool isPlainName(const std::string& name);
@@ -55,8 +54,13 @@ public:
     // Stops the first pending delayed call with `tag`; nothing for tag 0.
     static void cancelPerformSelector(int tag);
 
-    // Token lists: pieces of `text` cut at each occurrence of `separator`,
-    // empty pieces dropped (autoreleased array of string objects).
+    // Token lists: pieces of `text` cut where `separator` occurs, empty
+    // pieces dropped (autoreleased array of string objects). The search goes
+    // on one character after the start of each separator found, not after
+    // its end: for a one-character separator (every caller passes " ") that
+    // is the same, but for a longer one the rest of the separator begins the
+    // next piece ("a--b" split at "--" gives "a", "-b"). An empty separator
+    // gives the whole text as one piece.
     static eng::Array* stringComponentsSeparatedByString(const std::string& text, const std::string& separator);
     static eng::Array* stringComponentsSeparatedByString(const eng::String* text, const std::string& separator);
     // String objects as they are, integer objects in decimal, joined by
@@ -71,6 +75,4 @@ private:
     static float deviceDensity;
     static eng::Size deviceSize;
     static int deviceType;
-    // Made on the first delayed call and kept (one reference) for the process.
-    static eng::Node* actionsNode;
 };

@@ -1,5 +1,5 @@
 // The board layers ask to pause and resume the display around touches and
-// animations. In this system those requests change nothing: the display runs
+// animations. The requests change nothing: the display runs
 // continuously while the host renders. One QVDirector answers them
 // (GenericApplication::pauseDirector / playDirector make it on first use).
 #pragma once
@@ -16,7 +16,7 @@ public:
     void pauseDirector() {}
     void playDirector() {}
     void pauseDirectorAction(float delay) { (void)delay; }
-    // True while the first word is 0, which in this system is always.
+    // True while the first word is 0, which nothing here ever changes.
     bool isPaused() const { return state_ == 0; }
 
 private:

@@ -19,7 +19,11 @@ const char* const PUZZLE_UNREADABLE_MESSAGE = "This puzzle could not be opened."
 namespace {
 
 // The main puzzle: one reference, never autoreleased.
-QVGenPuzzle* gMainPuzzle = nullptr;
+// The holder of the main puzzle; lives for the process.
+eng::RefPtr<QVGenPuzzle>& mainPuzzleHolder() {
+    static auto* holder = new eng::RefPtr<QVGenPuzzle>();
+    return *holder;
+}
 
 // Namespace of the save file's root element.
 constexpr const char* kSaveNamespace = "http://www.vevadezuvozez.com/xsd/puzzle/save";
@@ -45,21 +49,15 @@ eng::String* newStringOrNone(const pugi::xml_attribute& a) { return a ? eng::Str
 
 }  // namespace
 
-QVGenPuzzle* QVGenPuzzle::mainPuzzle() { return gMainPuzzle; }
+QVGenPuzzle* QVGenPuzzle::mainPuzzle() { return mainPuzzleHolder().get(); }
 
-void QVGenPuzzle::setMainPuzzle(QVGenPuzzle* puzzle) {
-    if (puzzle == gMainPuzzle) return;
-    if (puzzle) puzzle->retain();
-    QVGenPuzzle* old = gMainPuzzle;
-    gMainPuzzle = puzzle;
-    if (old) old->release();
-}
+void QVGenPuzzle::setMainPuzzle(QVGenPuzzle* puzzle) { mainPuzzleHolder() = puzzle; }
 
 QVGenPuzzle* QVGenPuzzle::loadPuzzle(eng::Dictionary* parameters) {
     setMainPuzzle(nullptr);
-    auto* puzzle = new QVGenPuzzle();
-    setMainPuzzle(puzzle);
-    puzzle->release();  // the main-puzzle reference is the only one
+    // The main-puzzle holder keeps the only reference.
+    setMainPuzzle(eng::adoptRef(new QVGenPuzzle()));
+    QVGenPuzzle* puzzle = mainPuzzle();
     puzzle->injectParams(parameters);
     return puzzle;
 }
@@ -67,7 +65,6 @@ QVGenPuzzle* QVGenPuzzle::loadPuzzle(eng::Dictionary* parameters) {
 QVGenPuzzle::QVGenPuzzle() = default;
 
 QVGenPuzzle::~QVGenPuzzle() {
-    if (gMainPuzzle == this) gMainPuzzle = nullptr;
     removeObservers();
 }
 
@@ -203,9 +200,13 @@ int64_t QVGenPuzzle::getPlayTime() {
 
 eng::String* QVGenPuzzle::getPuzzleId() {
     auto part = [](eng::String* s) { return s ? s->getString() : std::string(); };
-    const std::string f = part(family_), v = part(variant_), n = part(serialNumber_);
-    if (f.size() > 100 || v.size() > 100 || n.size() > 100) return eng::String::create();
-    return eng::String::createWithFormat("%s%s%s", f.c_str(), v.c_str(), n.c_str());
+    return eng::String::create(makePuzzleId(part(family_), part(variant_), part(serialNumber_)));
+}
+
+std::string QVGenPuzzle::makePuzzleId(const std::string& family, const std::string& variant,
+                                      const std::string& serialNumber) {
+    if (family.size() > 100 || variant.size() > 100 || serialNumber.size() > 100) return std::string();
+    return family + variant + serialNumber;
 }
 
 pugi::xml_document& QVGenPuzzle::getSavedPuzzle() {

@@ -14,8 +14,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/base/Export.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Export.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
@@ -75,6 +75,9 @@ public:
     // string when any of them is longer than 100 characters. A missing part
     // counts as empty.
     eng::String* getPuzzleId();
+    // The id of a puzzle with these parts, built as getPuzzleId() builds it.
+    static std::string makePuzzleId(const std::string& family, const std::string& variant,
+                                    const std::string& serialNumber);
     // Builds the save document from the board and returns it.
     pugi::xml_document& getSavedPuzzle();
 

@@ -10,13 +10,12 @@
 namespace QVPuzzleSession {
 
 eng::Dictionary* createLoadParameters(const std::string& puzzleId) {
-    eng::String* dir = QVAppUtils::getDataDir(puzzleId);
-    if (!dir) return nullptr;
+    const std::string dir = QVAppUtils::getDataDir(puzzleId);
+    if (dir.empty()) return nullptr;
     eng::Dictionary* params = eng::Dictionary::create();
     params->setObject(eng::String::create(puzzleId), PUZZLE_PARAM_CAF_ID);
-    params->setObject(eng::String::createWithFormat("%s/caf.xml", dir->getCString()), PUZZLE_PARAM_CAF_XML);
-    params->setObject(eng::String::createWithFormat("%s/save.xml", dir->getCString()), PUZZLE_PARAM_SAVE_XML);
-    dir->release();
+    params->setObject(eng::String::create(dir + "/caf.xml"), PUZZLE_PARAM_CAF_XML);
+    params->setObject(eng::String::create(dir + "/save.xml"), PUZZLE_PARAM_SAVE_XML);
     return params;
 }
 

@@ -18,7 +18,9 @@
 
 namespace {
 
-GenericApplication* gApplication = nullptr;  // one reference, held until shutdown
+// Held from the first renderer start until shutdown (the holder itself lives
+// for the process).
+eng::RefPtr<GenericApplication>& gApplication = *new eng::RefPtr<GenericApplication>();
 std::unique_ptr<eng::GLView> gView;
 
 bool validSize(int32_t width, int32_t height, const char* entry) {
@@ -103,31 +105,25 @@ void onRendererRotate(int32_t width, int32_t height) {
 
 namespace QVRenderer {
 
-bool surfaceCreated(int32_t width, int32_t height, std::string* error) {
-    if (!validSize(width, height, "surfaceCreated")) {
-        if (error) *error = "surface size refused";
-        return false;
-    }
-    std::string reason;
-    bool ok;
+eng::Status surfaceCreated(int32_t width, int32_t height) {
+    if (!validSize(width, height, "surfaceCreated")) return eng::Status::failure("surface size refused");
+    eng::Status made;
     if (!gView) {
         auto view = std::make_unique<eng::GLView>();
-        ok = view->init(width, height, &reason);
-        if (ok) gView = std::move(view);
+        made = view->init(width, height);
+        if (made) gView = std::move(view);
     } else {
         // What the platform does to a surface that went away: every GL
         // object is gone and a new context is made.
-        ok = gView->context().recreate(&reason);
-        if (ok && (gView->context().width() != width || gView->context().height() != height))
-            ok = gView->resize(width, height);
+        made = gView->context().recreate();
+        if (made && (gView->context().width() != width || gView->context().height() != height) &&
+            !gView->resize(width, height))
+            made = eng::Status::failure("resize failed");
     }
-    if (!ok) {
-        QV_LOGE("surfaceCreated: no drawing surface: %s", reason.c_str());
-        if (error) *error = reason;
-    }
+    if (!made) QV_LOGE("surfaceCreated: no drawing surface: %s", made.error.c_str());
     eng::Director::getInstance()->requestRedraw();  // the new surface holds no frame yet
     onRendererInit(width, height);
-    return ok;
+    return made;
 }
 
 void surfaceChanged(int32_t width, int32_t height) {
@@ -141,7 +137,9 @@ void drawFrame() { eng::Director::getInstance()->drawFrame(); }
 
 bool needsRedraw() { return eng::Director::getInstance()->needsRedraw(); }
 
-eng::Image* newFrameImage() { return gView && gView->isValid() ? gView->newFrameImage() : nullptr; }
+eng::RefPtr<eng::Image> newFrameImage() {
+    return gView && gView->isValid() ? gView->newFrameImage() : eng::RefPtr<eng::Image>();
+}
 
 void enterBackground() {
     if (gApplication) gApplication->applicationDidEnterBackground();
@@ -166,10 +164,7 @@ GenericApplication* application() { return gApplication; }
 
 void shutdown() {
     eng::Director::getInstance()->reset();
-    if (gApplication) {
-        gApplication->release();
-        gApplication = nullptr;
-    }
+    gApplication.reset();
     QVChangeNotifier::setSharedNotifier(nullptr);
     eng::AutoreleasePool::drain();
     gView.reset();

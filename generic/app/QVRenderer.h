@@ -17,11 +17,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/Status.h"
+#include "engine/render/Image.h"
+
 class GenericApplication;
 
 namespace eng {
 class GLView;
-class Image;
 }  // namespace eng
 
 // The host renderer's native initialisation, run when its surface is created.
@@ -40,9 +43,9 @@ void onRendererRotate(int32_t width, int32_t height);
 namespace QVRenderer {
 
 // The host's surface, made (or remade after a loss) at `width` x `height`,
-// then onRendererInit. False, with the reason logged and in `error`, when no
-// GL context can be made; the entry still runs, without drawing.
-bool surfaceCreated(int32_t width, int32_t height, std::string* error = nullptr);
+// then onRendererInit. Fails, with the reason logged and in the status, when
+// no GL context can be made; the entry still runs, without drawing.
+eng::Status surfaceCreated(int32_t width, int32_t height);
 // The surface resized, then onRendererRotate.
 void surfaceChanged(int32_t width, int32_t height);
 // One frame: the display controller's step (scheduler, actions, drawing,
@@ -52,9 +55,8 @@ void drawFrame();
 // needsRedraw): a host that idles skips drawFrame while it is false and shows
 // the last frame again.
 bool needsRedraw();
-// The last frame as an image (count 1, owned by the caller); null without a
-// surface.
-eng::Image* newFrameImage();
+// The last frame as a new image; null without a surface.
+eng::RefPtr<eng::Image> newFrameImage();
 
 // The application object's lifecycle calls; nothing before the first start.
 void enterBackground();

@@ -28,7 +28,7 @@ RENDERER_ENTRY(jboolean, nativeNeedsRedraw)(JNIEnv*, jclass) { return QVRenderer
 
 // The last frame, RGBA, top row first; null before the first surface.
 RENDERER_ENTRY(jbyteArray, nativeReadFrame)(JNIEnv* env, jclass) {
-    eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
+    eng::RefPtr<eng::Image> frame = QVRenderer::newFrameImage();
     if (!frame) return nullptr;
     return eng::bytesToJbyteArray(env, frame->getData(), frame->getDataLength());
 }

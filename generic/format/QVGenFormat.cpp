@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace {
 bool fail(eng::String** error, const char* file, const char* item, const char* what) {
     if (error) *error = eng::String::createWithFormat("%s::%s: %s %s", file, "fromXML", item, what);
@@ -26,6 +28,7 @@ eng::String** cachedNumbers() {
     return table;
 }
 
+// A new string (one reference) for the table above, which keeps it.
 eng::String* newString(const char* start, size_t length) {
     auto* s = new eng::String();
     s->init(std::string(start, length));
@@ -74,9 +77,7 @@ private:
     // batch.
     static eng::Ref** addNew(eng::Array* cells, eng::Ref** batch, eng::Ref** out, const char* start, size_t length) {
         cells->addObjects(batch, static_cast<size_t>(out - batch));
-        eng::String* s = newString(start, length);
-        cells->addObject(s);
-        s->release();
+        cells->addObject(eng::makeRef<eng::String>(std::string(start, length)));
         return batch;
     }
 
@@ -111,6 +112,10 @@ bool QVGenFormat::outOfRange(eng::String** error, const char* file, const char* 
     return fail(error, file, item, "out of range");
 }
 
+bool QVGenFormat::outOfMemory(eng::String** error, const char* file, const char* item) {
+    return fail(error, file, item, "out of memory");
+}
+
 size_t QVGenFormat::countTokens(const char* text, size_t limit) {
     size_t count = 0;
     bool inToken = false;
@@ -140,8 +145,7 @@ eng::Array* QVGenFormat::splitTokens(const char* text, size_t limit) {
     // object of its own (so order is kept). The hot loop then touches only
     // locals, the text and the cached objects.
     eng::String** numbers = cachedNumbers();
-    auto* cells = new eng::Array();
-    cells->init(most);
+    eng::Array* cells = eng::Array::createWithCapacity(most);
     OtherTokens others(most);
     constexpr size_t kBatch = 256;
     eng::Ref* batch[kBatch];
@@ -200,7 +204,7 @@ eng::Array* QVGenFormat::splitTokens(const char* text, size_t limit) {
         out = others.add(cells, batch, out, start, static_cast<size_t>(p - start));
     }
     cells->addObjects(batch, static_cast<size_t>(out - batch));
-    return eng::autoreleased(cells);
+    return cells;
 }
 
 eng::String* QVGenFormat::joinTokens(const eng::Array* array, const std::string& separator) {

@@ -49,6 +49,9 @@ public:
     static bool missing(eng::String** error, const char* file, const char* item);
     // The same with "<file>::fromXML: <item> out of range".
     static bool outOfRange(eng::String** error, const char* file, const char* item);
+    // The same with "<file>::fromXML: <item> out of memory": the XML library
+    // could not get the memory to read the item.
+    static bool outOfMemory(eng::String** error, const char* file, const char* item);
 
     // Number of non-empty pieces of `text` between single spaces, counting
     // no further than limit + 1 (enough to know it is over the limit).
@@ -64,6 +67,9 @@ public:
     // made, so sharing is invisible to readers, and a grid of colour ids
     // costs one pointer per cell instead of one object. None when the text
     // holds more than `limit` tokens (then no token is made). Autoreleased.
+    // The sharing pays for itself on grids: bench/bench_format.cpp
+    // (BM_FormatPuzzle_FullRead, BM_FormatSave_FullRead against the bare
+    // parses beside them).
     static eng::Array* splitTokens(const char* text, size_t limit);
     // String objects as they are, integer objects in decimal, other objects
     // as nothing, joined by `separator` (autoreleased). The writers' token

@@ -8,13 +8,8 @@ eng::Array* QVGenFormatDifficulty::getNames() {
     if (!names) {
         static const char* const kNames[] = {"Not available", "Ultra easy", "Very easy", "Easy",
                                              "Medium",        "Medium plus", "Hard",     "Very hard"};
-        names = eng::adoptRef(new eng::Array());
-        for (const char* name : kNames) {
-            auto* s = new eng::String();
-            s->init(name);
-            names->addObject(s);
-            s->release();
-        }
+        names = eng::makeRef<eng::Array>();
+        for (const char* name : kNames) names->addObject(eng::makeRef<eng::String>(name));
     }
     return names;
 }

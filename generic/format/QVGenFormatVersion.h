@@ -14,7 +14,7 @@ public:
     // Both numbers are stored only when both attributes are present.
     virtual bool fromXML(pugi::xml_node node, eng::String** error);
 
-    // Read by tests only; nothing in the system uses the numbers.
+    // Read by tests only; no reader or writer uses the numbers.
     int getMajorValue() const { return major_; }
     int getMinorValue() const { return minor_; }
 

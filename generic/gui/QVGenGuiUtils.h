@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/base/Export.h"
 #include "engine/base/Color.h"
+#include "engine/base/Export.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

@@ -87,9 +87,7 @@ eng::Texture2D* drawStrip(const std::vector<const std::string*>& texts, const en
     eng::Texture2D* texture = target->getTexture();
     texture->setPremultipliedAlpha(true);
     texture->setAntiAliasTexParameters();
-    eng::Image* pixels = target->newImage();
-    texture->registerImage(pixels);
-    if (pixels) pixels->release();
+    texture->registerImage(target->newImage());
     return texture;
 }
 

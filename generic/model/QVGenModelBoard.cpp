@@ -37,8 +37,6 @@ const char* const NOTIFY_REDO_END = "modelboard_redoEnd";
 const char* const NOTIFY_COMPLEX = "modelboard_complex";
 const char* const DYN_MODEL_BOARD_PARAM_DATA = "data";
 const char* const DYN_MODEL_BOARD_PARAM_SAVE = "save";
-const char* const HISTORY_GROUP_START = "group_start";
-const char* const HISTORY_GROUP_END = "group_end";
 const char* const HISTORY_DATA_TYPE_DEFAULT = "default";
 
 namespace {
@@ -369,16 +367,28 @@ void QVGenModelBoard::openHistoryGroup() {
     startHistoryGroup();
 }
 
-void QVGenModelBoard::undo(bool trim) {
+void QVGenModelBoard::undo(bool trim) { walkHistory(false, trim); }
+
+void QVGenModelBoard::redo() { walkHistory(true, false); }
+
+// Undo walks back from the newest node, redo forward; the marker that opens a
+// group on the way is the group's end marker going back and its start marker
+// going forward. One ungrouped node, or one outermost group with everything
+// nested in it, is taken off the history and its cell nodes are replayed in
+// the order met, inside the undo or redo notifications (and the group ones
+// when a group was met).
+void QVGenModelBoard::walkHistory(bool forward, bool trim) {
     if (!history_) return;
+    const char* opening = forward ? HISTORY_GROUP_START : HISTORY_GROUP_END;
+    const char* closing = forward ? HISTORY_GROUP_END : HISTORY_GROUP_START;
     eng::RefPtr<eng::Array> nodes = eng::Array::create();
     int depth = 0;
     bool grouped = false;
-    while (history_->hasUndo()) {
-        QVGenModelHistoryNode* node = history_->undo();
-        if (isMarker(node, HISTORY_GROUP_START)) {
+    while (forward ? history_->hasRedo() : history_->hasUndo()) {
+        QVGenModelHistoryNode* node = forward ? history_->redo() : history_->undo();
+        if (isMarker(node, closing)) {
             --depth;
-        } else if (isMarker(node, HISTORY_GROUP_END)) {
+        } else if (isMarker(node, opening)) {
             ++depth;
             grouped = true;
         } else {
@@ -389,54 +399,24 @@ void QVGenModelBoard::undo(bool trim) {
     if (trim) history_->trim();
     if (nodes->count() == 0) return;
 
-    inUndoUpdate_ = true;
-    dispatchEvent(NOTIFY_UNDO_START);
+    bool& inUpdate = forward ? inRedoUpdate_ : inUndoUpdate_;
+    inUpdate = true;
+    dispatchEvent(forward ? NOTIFY_REDO_START : NOTIFY_UNDO_START);
     if (grouped) {
         ++groupDepth_;
         dispatchEvent(NOTIFY_GROUP_START);
     }
-    for (eng::Ref* node : *nodes) actualUndo(dynamic_cast<QVGenModelCellHistoryNode*>(node));
+    for (eng::Ref* node : *nodes) {
+        auto* cellNode = dynamic_cast<QVGenModelCellHistoryNode*>(node);
+        if (forward) actualRedo(cellNode);
+        else actualUndo(cellNode);
+    }
     if (grouped) {
         if (groupDepth_ > 0) --groupDepth_;
         dispatchEvent(NOTIFY_GROUP_END);
     }
-    inUndoUpdate_ = false;
-    dispatchEvent(NOTIFY_UNDO_END);
-    updatePuzzleSolved();
-}
-
-void QVGenModelBoard::redo() {
-    if (!history_) return;
-    eng::RefPtr<eng::Array> nodes = eng::Array::create();
-    int depth = 0;
-    bool grouped = false;
-    while (history_->hasRedo()) {
-        QVGenModelHistoryNode* node = history_->redo();
-        if (isMarker(node, HISTORY_GROUP_START)) {
-            ++depth;
-            grouped = true;
-        } else if (isMarker(node, HISTORY_GROUP_END)) {
-            --depth;
-        } else {
-            nodes->addObject(node);
-        }
-        if (depth == 0) break;
-    }
-    if (nodes->count() == 0) return;
-
-    inRedoUpdate_ = true;
-    dispatchEvent(NOTIFY_REDO_START);
-    if (grouped) {
-        ++groupDepth_;
-        dispatchEvent(NOTIFY_GROUP_START);
-    }
-    for (eng::Ref* node : *nodes) actualRedo(dynamic_cast<QVGenModelCellHistoryNode*>(node));
-    if (grouped) {
-        if (groupDepth_ > 0) --groupDepth_;
-        dispatchEvent(NOTIFY_GROUP_END);
-    }
-    inRedoUpdate_ = false;
-    dispatchEvent(NOTIFY_REDO_END);
+    inUpdate = false;
+    dispatchEvent(forward ? NOTIFY_REDO_END : NOTIFY_UNDO_END);
     updatePuzzleSolved();
 }
 
@@ -471,8 +451,7 @@ void QVGenModelBoard::dispatchEvent(const char* name, int32_t cellIndex, eng::Re
     eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
     // Nobody listens under this name: there is nothing to build.
     if (!name || !center->hasObservers(name)) return;
-    auto* payload = new QVGenModelUpdateNotification();
+    eng::RefPtr<QVGenModelUpdateNotification> payload = eng::adoptRef(new QVGenModelUpdateNotification());
     payload->init(nameObject(name), this, cellIndex, oldValue, newValue);
     center->postNotification(name, payload);
-    payload->release();
 }

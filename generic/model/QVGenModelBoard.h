@@ -21,11 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Export.h"
 #include "engine/base/Array.h"
+#include "engine/base/Export.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
+#include "generic/model/QVGenModelHistoryMarkers.h"
 #include "generic/model/QVGenModelPosition.h"
 
 class QVGenFormatData;
@@ -51,9 +52,6 @@ extern const char* const NOTIFY_COMPLEX;           // "modelboard_complex" (not 
 extern const char* const DYN_MODEL_BOARD_PARAM_DATA;  // "data"
 extern const char* const DYN_MODEL_BOARD_PARAM_SAVE;  // "save"
 
-// Data types of the history's group marker nodes.
-extern const char* const HISTORY_GROUP_START;  // "group_start"
-extern const char* const HISTORY_GROUP_END;    // "group_end"
 // Data type of a recorded cell change.
 extern const char* const HISTORY_DATA_TYPE_DEFAULT;  // "default"
 
@@ -166,6 +164,8 @@ protected:
     void addGroupMarker(const char* dataType);
     // True when `node` is a marker of that data type.
     static bool isMarker(QVGenModelHistoryNode* node, const char* dataType);
+    // undo (backward, optionally trimming) and redo (forward) in one walk.
+    void walkHistory(bool forward, bool trim);
     // Current value array index check.
     bool isCellIndex(int32_t index) const {
         return index >= 0 && current_ && static_cast<size_t>(index) < current_->count();

@@ -1,27 +1,21 @@
 #include "generic/model/QVGenModelHistory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
-#include "generic/model/QVGenNotifications.h"
 #include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelHistoryCoding.h"
+#include "generic/model/QVGenModelHistoryMarkers.h"
+#include "generic/model/QVGenNotifications.h"
 
 namespace {
 
 constexpr const char* kCellClass = "CellHistoryNode";
 constexpr const char* kBaseClass = "HistoryNode";
-constexpr const char* kGroupStart = "group_start";
-constexpr const char* kGroupEnd = "group_end";
 
 using qvhistory::classOf;
 using qvhistory::NodeClass;
@@ -32,87 +26,25 @@ bool isNodeElement(const pugi::xml_node& element) {
     return element.type() == pugi::node_element && isNodeName(element.name());
 }
 
-// A new node (reference count 1) read from `element`, or null for a class
-// this system does not write.
-QVGenModelHistoryNode* readNode(const pugi::xml_node& element, eng::String** error) {
+// A node read from `element`, or null for a class other than the two the
+// history writes (CellHistoryNode, HistoryNode).
+eng::RefPtr<QVGenModelHistoryNode> readNode(const pugi::xml_node& element, eng::String** error) {
     // A damaged node is kept as read.
     const qvhistory::NodeFields fields = qvhistory::gatherFields(element, qvhistory::FieldsInUse::ByClass);
     switch (fields.kind) {
         case NodeClass::Cell: {
-            auto* node = new QVGenModelCellHistoryNode();
+            eng::RefPtr<QVGenModelCellHistoryNode> node = eng::adoptRef(new QVGenModelCellHistoryNode());
             node->initWithFields(element, fields, error);
-            return node;
+            return eng::RefPtr<QVGenModelHistoryNode>(node.get());
         }
         case NodeClass::Base: {
-            auto* node = new QVGenModelHistoryNode();
+            eng::RefPtr<QVGenModelHistoryNode> node = eng::adoptRef(new QVGenModelHistoryNode());
             node->initWithFields(fields, error);
             return node;
         }
         case NodeClass::Unknown: break;
     }
     return nullptr;
-}
-
-// The bytes of the history file, read into memory from the XML library's
-// allocator so that the document can parse them in place and own them (no
-// copy, and no zeroing of a buffer that is overwritten at once). Null with
-// the reason in *error when the file cannot be read or is larger than
-// maxBytes; the bound holds even for a file that grows while it is read.
-char* readFileForParsing(const std::string& path, size_t maxBytes, size_t* size, std::string* error) {
-    long long fileSize = 0;
-    const int fd = eng::FileUtils::openRegularFile(path, error, &fileSize);
-    if (fd < 0) return nullptr;
-    if (static_cast<unsigned long long>(fileSize) > maxBytes) {
-        ::close(fd);
-        *error = "file too large (" + std::to_string(fileSize) + " bytes)";
-        return nullptr;
-    }
-    // One byte more than the file, so that a file that grew shows at once.
-    size_t capacity = static_cast<size_t>(fileSize) + 1;
-    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
-    if (!buffer) {
-        ::close(fd);
-        *error = "out of memory";
-        return nullptr;
-    }
-    size_t got = 0;
-    for (;;) {
-        if (got == capacity) {
-            // Grew while being read: go on, still within the bound.
-            const size_t larger = std::min(capacity * 2, maxBytes + 1);
-            auto* grown = larger > capacity ? static_cast<char*>(pugi::get_memory_allocation_function()(larger))
-                                            : nullptr;
-            if (!grown) {
-                pugi::get_memory_deallocation_function()(buffer);
-                ::close(fd);
-                *error = "file too large";
-                return nullptr;
-            }
-            std::memcpy(grown, buffer, got);
-            pugi::get_memory_deallocation_function()(buffer);
-            buffer = grown;
-            capacity = larger;
-        }
-        const ssize_t n = ::read(fd, buffer + got, capacity - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *error = std::string("read failed: ") + std::strerror(errno);
-            pugi::get_memory_deallocation_function()(buffer);
-            ::close(fd);
-            return nullptr;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-        if (got > maxBytes) {
-            pugi::get_memory_deallocation_function()(buffer);
-            ::close(fd);
-            *error = "file too large";
-            return nullptr;
-        }
-    }
-    ::close(fd);
-    *size = got;
-    return buffer;
 }
 
 // The saved position: its value when it is a whole number in 0 .. count - 1,
@@ -160,16 +92,15 @@ void QVGenModelHistory::observeClosing() {
 
 void QVGenModelHistory::load() {
     if (path_.empty() || !eng::FileUtils::isPresent(path_)) return;
-    std::string readError;
-    size_t size = 0;
-    char* bytes = readFileForParsing(path_, MAX_FILE_BYTES, &size, &readError);
-    if (!bytes) {
-        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), readError.c_str());
+    eng::FileReadResult file = eng::FileUtils::readFile(path_, MAX_FILE_BYTES);
+    if (!file) {
+        QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), file.error.c_str());
         return;
     }
+    const size_t size = file.data.size();
     pugi::xml_document doc;
-    // The document owns the bytes from here on.
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(bytes, size);
+    // Parsed in place (no copy of the text): `file` outlives the document.
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(file.data.data(), size);
     if (!parsed) {
         QV_LOGW("QVGenModelHistory::init -> data file %s load error. %s", path_.c_str(), parsed.description());
         return;
@@ -198,13 +129,12 @@ void QVGenModelHistory::load() {
         if (!isNodeName(name)) continue;
         if (++seen > cap) break;
         eng::String* error = nullptr;
-        QVGenModelHistoryNode* node = readNode(child, &error);
+        eng::RefPtr<QVGenModelHistoryNode> node = readNode(child, &error);
         if (!node) {
             ++skipped;
             continue;
         }
         nodes_->addObject(node);
-        node->release();
     }
     if (seen <= cap) {
         position_ = positionRule(root, static_cast<int>(nodes_->count()));
@@ -237,9 +167,9 @@ void QVGenModelHistory::load() {
                 }
                 if (i == total) break;
                 const char* type = elements[i].attribute("dataType").value();
-                if (std::strcmp(type, kGroupStart) == 0) {
+                if (std::strcmp(type, HISTORY_GROUP_START) == 0) {
                     ++depth;
-                } else if (std::strcmp(type, kGroupEnd) == 0 && depth > 0) {
+                } else if (std::strcmp(type, HISTORY_GROUP_END) == 0 && depth > 0) {
                     --depth;
                 }
             }
@@ -248,9 +178,7 @@ void QVGenModelHistory::load() {
         const int last = std::min(total, first + MAX_LOADED_NODES);
         for (int i = first; i < last; ++i) {
             eng::String* error = nullptr;
-            QVGenModelHistoryNode* node = readNode(elements[i], &error);
-            nodes_->addObject(node);
-            node->release();
+            nodes_->addObject(readNode(elements[i], &error));
         }
         position_ = saved - first;
         QV_LOGW("QVGenModelHistory::init -> data file %s holds %d nodes; kept %d to %d", path_.c_str(), total,
@@ -265,7 +193,7 @@ void QVGenModelHistory::load() {
 int QVGenModelHistory::getPosition() const { return position_; }
 
 QVGenModelHistoryNode* QVGenModelHistory::decodeHistoryNode(const pugi::xml_node& element, eng::String** error) {
-    return eng::autoreleased(readNode(element, error));
+    return eng::keptUntilDrain(readNode(element, error).get());
 }
 
 void QVGenModelHistory::encodeHistoryNode(QVGenModelHistoryNode* node, pugi::xml_node& element) {
@@ -295,9 +223,7 @@ QVGenModelHistoryNode* QVGenModelHistory::undo() {
     dirty_ = true;
     --position_;
     // Kept alive past a trim() that follows, until the pool drains.
-    auto* node = static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_)));
-    node->retain();
-    return eng::autoreleased(node);
+    return eng::keptUntilDrain(static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_))));
 }
 
 QVGenModelHistoryNode* QVGenModelHistory::redo() {
@@ -305,8 +231,7 @@ QVGenModelHistoryNode* QVGenModelHistory::redo() {
     dirty_ = true;
     auto* node = static_cast<QVGenModelHistoryNode*>(nodes_->objectAtIndex(static_cast<size_t>(position_)));
     ++position_;
-    node->retain();
-    return eng::autoreleased(node);
+    return eng::keptUntilDrain(node);
 }
 
 bool QVGenModelHistory::hasUndo() const { return position_ > 0; }

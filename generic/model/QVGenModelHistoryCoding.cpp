@@ -14,11 +14,7 @@ bool fail(eng::String** error, const char* file, const char* name, const char* w
 }  // namespace
 
 SharedValues::SharedValues() {
-    for (int v = kSharedMin; v <= kSharedMax; ++v) {
-        integers[v - kSharedMin] = eng::adoptRef(new eng::Integer());
-        integers[v - kSharedMin]->init(v);
-    }
-    const char* names[5] = {"default", "hint", "mark", "group_start", "group_end"};
+    const char* names[5] = {"default", "hint", "mark", HISTORY_GROUP_START, HISTORY_GROUP_END};
     for (int i = 0; i < 5; ++i) {
         kinds[i] = eng::adoptRef(new eng::String());
         kinds[i]->init(names[i]);
@@ -94,7 +90,7 @@ void assignNewDataType(eng::RefPtr<eng::String>& target, const char* text) {
 }
 
 eng::RefPtr<eng::Integer> integerObject(int value) {
-    if (value >= kSharedMin && value <= kSharedMax) return shared().integers[value - kSharedMin];
+    if (eng::Integer* common = eng::Integer::shared(value)) return eng::RefPtr<eng::Integer>(common);
     eng::RefPtr<eng::Integer> fresh = eng::adoptRef(new eng::Integer());
     fresh->init(value);
     return fresh;

@@ -1,7 +1,9 @@
 // Helpers shared by the readers and writers of the history file: the error
 // texts, strict decimal integers, and shared value objects so that loading a
 // long history does not make one string per data type and one integer object
-// per value.
+// per value. The hand-tuned parts (shared objects, unrolled compares, one
+// walk over a node's attributes) are measured by bench/bench_history.cpp
+// (BM_HistoryLoad against BM_HistoryBareParse, and BM_HistorySave).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
+#include "generic/model/QVGenModelHistoryMarkers.h"
 
 namespace qvhistory {
 
@@ -94,12 +97,9 @@ inline NodeClass classOf(const char* name) {
     return NodeClass::Unknown;
 }
 
-// Values that are shared: -1 (empty), 0 and 1 (flags, blank) and palette
-// ids, and the data types in use; made on first use, kept for the run.
-constexpr int kSharedMin = -1;
-constexpr int kSharedMax = 1023;
+// The data types in use, shared; made on first use, kept for the run. (Small
+// integer values are shared through eng::Integer::shared.)
 struct SharedValues {
-    eng::RefPtr<eng::Integer> integers[kSharedMax - kSharedMin + 1];
     eng::RefPtr<eng::String> kinds[5];
     SharedValues();
 };
@@ -119,7 +119,7 @@ inline void assignDataType(eng::RefPtr<eng::String>& target, const char* text) {
         case 'h': kind = sameText(text, "hint") ? 1 : -1; break;
         case 'm': kind = sameText(text, "mark") ? 2 : -1; break;
         case 'g':
-            kind = sameText(text, "group_start") ? 3 : sameText(text, "group_end") ? 4 : -1;
+            kind = sameText(text, HISTORY_GROUP_START) ? 3 : sameText(text, HISTORY_GROUP_END) ? 4 : -1;
             break;
         default: break;
     }
@@ -133,8 +133,8 @@ inline void assignDataType(eng::RefPtr<eng::String>& target, const char* text) {
 // Makes `target` hold an integer object with `value` (shared for small
 // values, new otherwise).
 inline void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
-    if (value >= kSharedMin && value <= kSharedMax) {
-        target = shared().integers[value - kSharedMin].get();
+    if (eng::Integer* common = eng::Integer::shared(value)) {
+        target = common;
         return;
     }
     auto* fresh = new eng::Integer();

@@ -4,8 +4,6 @@
 
 namespace qvhistory {
 
-#if QV_NODE_POOL
-
 namespace pool {
 
 Block* open = nullptr;
@@ -43,6 +41,8 @@ Block* openBlock() {
     }
     auto* block = static_cast<Block*>(memory);
     *block = Block{nullptr, nullptr, nullptr, 0, 0, false};
+    // No slot is handed out yet.
+    QV_POISON_SLOT(static_cast<char*>(memory) + kFirstSlot, kSlotsPerBlock * kSlotBytes);
     list(block);
     return block;
 }
@@ -58,6 +58,7 @@ void blockChanged(Block* block) {
         spare = block;
         return;
     }
+    QV_UNPOISON_SLOT(reinterpret_cast<char*>(block) + kFirstSlot, kSlotsPerBlock * kSlotBytes);
     std::free(block);
     --blocks;
 }
@@ -65,11 +66,5 @@ void blockChanged(Block* block) {
 }  // namespace pool
 
 size_t nodeBlockCount() { return pool::blocks; }
-
-#else
-
-size_t nodeBlockCount() { return 0; }
-
-#endif
 
 }  // namespace qvhistory

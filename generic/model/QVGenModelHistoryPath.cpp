@@ -1,8 +1,10 @@
-#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelHistory.h"
 
-// The history of the main puzzle: kept apart from the rest of the history so
-// that a history made from an explicit path does not need the puzzle object.
+#include "generic/model/QVGenEnvironment.h"
+
+// The history of the main puzzle, whose file lies in the puzzle's data
+// directory (both from the environment); kept apart from the rest of the
+// history, which works on an explicit path.
 
 QVGenModelHistory* QVGenModelHistory::create() { return eng::createWith<QVGenModelHistory>(); }
 

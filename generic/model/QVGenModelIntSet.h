@@ -7,7 +7,8 @@
 // in constant time, ascending and descending order by scanning words); any
 // other value (negative or huge) lives in a search tree beside it. The
 // bitmap grows only as far as the largest member it has held since the set
-// was last emptied.
+// was last emptied. The check-off records the cells it touches in such sets;
+// bench/bench_checkoff.cpp (BM_FullBoardRecheck) measures that.
 #pragma once
 
 #include <cstddef>

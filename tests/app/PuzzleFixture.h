@@ -101,9 +101,8 @@ struct PuzzleFixture : ::testing::Test {
         host.registerMethod(QVAppUtils::HOST_CLASS, "getFamilyName", "()Ljava/lang/String;",
                             [](const eng::HostArgs&) { return eng::HostValue::ofString("mosaro"); });
         eng::FileUtils::setWritablePath(dir.path());
-        factory = new StandInFactory();
-        QVGenPuzzleFactory::setSharedFactory(factory);
-        factory->release();
+        QVGenPuzzleFactory::setSharedFactory(eng::adoptRef(new StandInFactory()));
+        factory = static_cast<StandInFactory*>(QVGenPuzzleFactory::getSharedFactory());
         eng::NotificationCenter::getInstance()->addObserver(&observer, [this](eng::Ref*) { ++pauseNotes; },
                                                             NOTIFY_PAUSE_CHANGED);
     }

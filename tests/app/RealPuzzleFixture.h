@@ -90,9 +90,7 @@ struct RealPuzzleFixture : ::testing::Test {
     // Installs the puzzle file of `id` (family "T", variant "V") and opens it.
     QVGenPuzzle* open(const std::string& serial, int rows, int cols, const std::vector<int>& cells, int colours) {
         const std::string id = "TV" + serial;
-        eng::String* d = QVAppUtils::getDataDir(id);
-        testenv::writeFile(d->getString() + "/caf.xml", gamePuzzleXml(serial, rows, cols, cells, colours));
-        d->release();
+        testenv::writeFile(QVAppUtils::getDataDir(id) + "/caf.xml", gamePuzzleXml(serial, rows, cols, cells, colours));
         qvhost::nativeSetPuzzle(id);
         QVGenPuzzle* p = QVPuzzleSession::loadPuzzleWithId(id);
         eng::AutoreleasePool::drain();

@@ -38,6 +38,9 @@ TEST(TokenListTest, SplitDropsEmptyPiecesAndJoinWritesIntegers) {
         {"   ", " ", {}},
         {"12 3 0", " ", {"12", "3", "0"}},
         {"abc", " ", {"abc"}},
+        // The search resumes one character after a separator's start.
+        {"a--b", "--", {"a", "-b"}},
+        {"a b", "", {"a b"}},
     };
     for (const Case& c : cases) {
         eng::Array* a = QVAppUtils::stringComponentsSeparatedByString(c.text, c.separator);

@@ -27,10 +27,8 @@ struct DataDirTest : ::testing::Test {
                             [name](const eng::HostArgs&) { return eng::HostValue::ofString(name); });
     }
     std::string dir(const std::string& id) {
-        eng::String* s = QVAppUtils::getDataDir(id);
-        std::string out = s ? s->getString() : "(none)";
-        if (s) s->release();
-        return out;
+        const std::string dir = QVAppUtils::getDataDir(id);
+        return dir.empty() ? "(none)" : dir;
     }
 };
 

@@ -2,6 +2,8 @@
 // real puzzle with a recording host.
 #include <gtest/gtest.h>
 
+#include "engine/platform/UserDefault.h"
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Layer.h"
 #include "generic/app/GenericApplication.h"
@@ -226,6 +228,10 @@ TEST_F(Notifier, CodesFollowUndoAvailabilityAndResetOnRestartAndSolve) {
 
     // The board layer posts itself when it has loaded; other payloads of the
     // same notification are load notifications that change nothing here.
+    // (A board made with automatic check-off on would check the painted
+    // clues off in an undo step of its own; these preferences keep it out.)
+    eng::UserDefault::getInstance()->setBoolForKey("Settings-CheckOffHints", false);
+    eng::UserDefault::getInstance()->setBoolForKey("Settings-MarkBlankCells", false);
     eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
     nc->postNotification(NOTIFY_SYSTEM_PUZZLE_LOADED, QVMosGuiBoard::create());
     nc->postNotification(NOTIFY_SYSTEM_PUZZLE_LOADED, eng::String::create("not a board"));

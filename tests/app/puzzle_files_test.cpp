@@ -113,7 +113,8 @@ TEST_F(PuzzleFiles, DamagedSaveFileOpensWithoutProgress) {
 }
 
 // Writes "save.xml" over and over in a child process that is killed at a
-// random moment; whatever is on disk afterwards must be a whole save.
+// random moment after its first whole save (it reports each one through a
+// pipe); whatever is on disk afterwards must be a whole save.
 TEST_F(PuzzleFiles, KillDuringTheSaveNeverLeavesATornFile) {
     testenv::writeFile(cafPath(), puzzleXml());
     load();
@@ -132,19 +133,30 @@ TEST_F(PuzzleFiles, KillDuringTheSaveNeverLeavesATornFile) {
     int changed = 0;
     std::string previous = testenv::readFile(savePath());
     for (int run = 0; run < kRuns; ++run) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         fflush(nullptr);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved[0]);
+            // Every save of every run has its own cell values.
             for (int i = 1;; ++i) {
-                board()->fillValue = (run + i) % 2;
+                board()->fillValue = run * 100000 + i;
                 nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+                if (write(saved[1], "s", 1) != 1) _exit(1);
             }
         }
+        close(saved[1]);
+        char byte = 0;
+        const bool firstSaveDone = read(saved[0], &byte, 1) == 1;
+        // The kill falls somewhere in the writes that follow.
         usleep(static_cast<useconds_t>(delay(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(saved[0]);
+        ASSERT_TRUE(firstSaveDone) << "run " << run << ": the child wrote no save";
 
         const std::string text = testenv::readFile(savePath());
         pugi::xml_document doc;
@@ -154,8 +166,8 @@ TEST_F(PuzzleFiles, KillDuringTheSaveNeverLeavesATornFile) {
         changed += text != previous;
         previous = text;
     }
-    // The kills fell inside writes as well as between them.
-    EXPECT_GT(changed, 0);
+    // Each run's whole saves replaced the file.
+    EXPECT_EQ(changed, kRuns);
     // The last file loads as this puzzle's progress.
     eng::LogCapture log;
     load();

@@ -28,10 +28,9 @@ TEST_F(SamplePuzzles, EachReadsCleanlyAndIsSolvedByItsSolution) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const std::string id = file.stem().string();
-        eng::String* d = QVAppUtils::getDataDir(id);
-        ASSERT_TRUE(d);
-        testenv::writeFile(d->getString() + "/caf.xml", testenv::readFile(file.string()));
-        d->release();
+        const std::string d = QVAppUtils::getDataDir(id);
+        ASSERT_FALSE(d.empty());
+        testenv::writeFile(d + "/caf.xml", testenv::readFile(file.string()));
 
         eng::LogCapture log;
         qvhost::nativeSetPuzzle(id);

@@ -65,20 +65,15 @@ struct ShellTest : apptest::RealPuzzleFixture {
     // Writes the puzzle file of "TV" + serial into its data directory.
     std::string install(const std::string& serial) {
         const std::string id = "TV" + serial;
-        eng::String* d = QVAppUtils::getDataDir(id);
-        testenv::writeFile(d->getString() + "/caf.xml", apptest::gamePuzzleXml(serial, 2, 2, kCells, 2));
-        d->release();
+        testenv::writeFile(QVAppUtils::getDataDir(id) + "/caf.xml", apptest::gamePuzzleXml(serial, 2, 2, kCells, 2));
         return id;
     }
     std::string dataDir(const std::string& id) {
-        eng::String* d = QVAppUtils::getDataDir(id);
-        std::string s = d->getString();
-        d->release();
-        return s;
+        return QVAppUtils::getDataDir(id);
     }
     void start(int w = 320, int h = 480) {
-        std::string error;
-        ASSERT_TRUE(QVRenderer::surfaceCreated(w, h, &error)) << error;
+        eng::Status made = QVRenderer::surfaceCreated(w, h);
+        ASSERT_TRUE(made) << made.error;
     }
     void frame() { QVRenderer::drawFrame(); }
     static GenericApplication* app() { return QVRenderer::application(); }
@@ -137,7 +132,7 @@ TEST_F(ShellTest, FirstStartMakesTheApplicationAndTheRootScene) {
     eng::LayerColor* layer = backdrop(root);
     ASSERT_TRUE(layer);
     EXPECT_EQ(eng::BlendFunc({GL_ONE_MINUS_DST_COLOR, GL_ZERO}), layer->getBlendFunc());
-    eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
+    eng::RefPtr<eng::Image> shot = QVRenderer::newFrameImage();
     ASSERT_TRUE(shot);
     EXPECT_EQ(eng::Color4B(218, 228, 229, 255), shot->pixelAt(160, 240));
 }
@@ -194,7 +189,7 @@ TEST_F(ShellTest, SurfaceBackWithTheSameIdReloadsGraphicsButNotThePuzzle) {
     // the renderer start reports code 0.
     EXPECT_EQ((std::vector<int>{5, 0}), codes);
     frame();
-    eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
+    eng::RefPtr<eng::Image> shot = QVRenderer::newFrameImage();
     ASSERT_TRUE(shot);
     EXPECT_EQ(eng::Color4B(218, 228, 229, 255), shot->pixelAt(10, 10));
 }
@@ -283,7 +278,7 @@ TEST_F(ShellTest, RotationWithTheSameSizeDoesNothingAndWithANewOneResizes) {
     EXPECT_EQ(eng::Size(480, 320), backdrop(app()->getRootScene())->getContentSize());
     EXPECT_FLOAT_EQ(std::min(board->getInitialZoom(), board->getMaxZoom()), board->getScale());
     frame();
-    eng::RefPtr<eng::Image> shot = eng::adoptRef(QVRenderer::newFrameImage());
+    eng::RefPtr<eng::Image> shot = QVRenderer::newFrameImage();
     ASSERT_TRUE(shot);
     EXPECT_EQ(480, shot->getWidth());
     EXPECT_EQ(eng::Color4B(218, 228, 229, 255), shot->pixelAt(470, 10));

@@ -100,9 +100,10 @@ TEST(SpecialFiles, ReadFileRefusesWhatIsNotARegularFile) {
         eng::FileReadResult read = eng::FileUtils::readFile(c.path);
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(c.error, read.error);
-        std::string error;
-        EXPECT_EQ(-1, eng::FileUtils::openRegularFile(c.path, &error));
-        EXPECT_EQ(c.error, error);
+        eng::OpenedFile opened = eng::FileUtils::openRegularFile(c.path);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(opened.fd, -1);
+        EXPECT_EQ(c.error, opened.error);
     }
 }
 

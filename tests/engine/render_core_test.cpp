@@ -24,10 +24,10 @@ RefPtr<Image> checkerImage(int w, int h) {
 TEST(GLContextTest, InvalidSizeIsAClearErrorNotACrash) {
     eng::LogCapture log;
     eng::GLContext ctx;
-    std::string error;
-    EXPECT_FALSE(ctx.init(0, 100, &error));
+    eng::Status made = ctx.init(0, 100);
+    EXPECT_FALSE(made);
     EXPECT_FALSE(ctx.isValid());
-    EXPECT_NE(error.find("invalid frame size"), std::string::npos);
+    EXPECT_NE(made.error.find("invalid frame size"), std::string::npos);
     EXPECT_TRUE(log.contains("invalid frame size"));
     EXPECT_TRUE(ctx.readPixels().empty());
     EXPECT_EQ(ctx.newFrameImage(), nullptr);
@@ -35,8 +35,8 @@ TEST(GLContextTest, InvalidSizeIsAClearErrorNotACrash) {
 
 TEST(GLContextTest, ClearReadsBackTopRowFirstAndRecreateStartsANewGeneration) {
     eng::GLContext ctx;
-    std::string error;
-    ASSERT_TRUE(ctx.init(8, 4, &error)) << error;
+    eng::Status made = ctx.init(8, 4);
+    ASSERT_TRUE(made) << made.error;
     EXPECT_FALSE(ctx.rendererName().empty());
     unsigned first = ctx.generation();
     EXPECT_EQ(eng::gl::currentGeneration(), first);
@@ -53,7 +53,8 @@ TEST(GLContextTest, ClearReadsBackTopRowFirstAndRecreateStartsANewGeneration) {
     ASSERT_EQ(px.size(), 8u * 4 * 4);
     EXPECT_EQ(px[1], 255);              // row 0: green
     EXPECT_EQ(px[8 * 4 * 3 + 0], 255);  // row 3: red
-    ASSERT_TRUE(ctx.recreate(&error)) << error;
+    made = ctx.recreate();
+    ASSERT_TRUE(made) << made.error;
     EXPECT_NE(ctx.generation(), first);
     EXPECT_EQ(ctx.width(), 8);
     ctx.destroy();
@@ -87,9 +88,9 @@ TEST(ImageTest, RawPngRoundTripAndErrors) {
     testenv::writeFile(dir.file("bad.png"), "not a png at all");
     EXPECT_EQ(Image::createWithPngFile(dir.file("bad.png")), nullptr);
     EXPECT_EQ(Image::createWithPngFile(dir.file("missing.png")), nullptr);
-    std::string err;
-    EXPECT_FALSE(RefPtr<Image>(adoptRef(new Image()))->initWithPngFile(dir.file("missing.png"), &err));
-    EXPECT_NE(err.find("cannot open"), std::string::npos);
+    eng::Status read = RefPtr<Image>(adoptRef(new Image()))->initWithPngFile(dir.file("missing.png"));
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error.find("cannot open"), std::string::npos);
     EXPECT_GE(log.entries().size(), 2u);
     // Sizes out of range are refused, not allocated.
     EXPECT_EQ(Image::createWithSize(0, 5), nullptr);
@@ -197,7 +198,7 @@ TEST_F(TextureTest, RenderTextureDrawsAndReadsBackInTextureOrder) {
     r().drawQuad(tex, rendertest::texturedQuad(eng::Rect(0, 0, 16, 4), tex, Color4B(0, 255, 0, 255)),
                  tex->defaultBlendFunc());
     rt->end();
-    RefPtr<Image> img = adoptRef(rt->newImage());
+    RefPtr<Image> img = rt->newImage();
     ASSERT_TRUE(img);
     EXPECT_TRUE(img->isPremultipliedAlpha());
     EXPECT_EQ(img->pixelAt(3, 1), Color4B(0, 255, 0, 255));  // row 0 = bottom of the drawing
@@ -209,7 +210,7 @@ TEST_F(TextureTest, RenderTextureDrawsAndReadsBackInTextureOrder) {
     r().drawQuad(copy, rendertest::texturedQuad(eng::Rect(0, 0, 16, 8), copy, Color4B(255, 255, 255, 255)),
                  copy->defaultBlendFunc());
     rt2->end();
-    RefPtr<Image> img2 = adoptRef(rt2->newImage());
+    RefPtr<Image> img2 = rt2->newImage();
     // Drawn as a plain quad (t = 0 at the top) it comes out flipped.
     EXPECT_EQ(img2->pixelAt(3, 6), Color4B(0, 255, 0, 255));
     EXPECT_EQ(img2->pixelAt(3, 1), Color4B(0, 0, 0, 0));

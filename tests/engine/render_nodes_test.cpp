@@ -58,8 +58,8 @@ RefPtr<eng::Texture2D> bubbleTexture(int side) {
 class SceneTest : public ::testing::Test {
 protected:
     void start(int w, int h) {
-        std::string error;
-        ASSERT_TRUE(view_.init(w, h, &error)) << "offscreen GL context: " << error;
+        eng::Status made = view_.init(w, h);
+        ASSERT_TRUE(made) << "offscreen GL context: " << made.error;
         director()->setFrameSize(Size(float(w), float(h)));
         director()->setDrawHooks(&view_);
         scene_ = eng::Scene::create();
@@ -74,7 +74,7 @@ protected:
     static eng::Director* director() { return eng::Director::getInstance(); }
     RefPtr<Image> frame() {
         director()->drawFrame();
-        return eng::adoptRef(view_.newFrameImage());
+        return view_.newFrameImage();
     }
     // y up, like the scene.
     Color4B at(const Image& img, int x, int y) { return img.pixelAt(x, img.getHeight() - 1 - y); }
@@ -441,7 +441,7 @@ TEST_F(SceneTest, GoldenRenderTextureDrawnBackAsSprite) {
     rt->end();
     eng::Texture2D* strip = rt->getTexture();
     strip->setPremultipliedAlpha(true);
-    RefPtr<Image> back = eng::adoptRef(rt->newImage());
+    RefPtr<Image> back = rt->newImage();
     strip->registerImage(back);
     eng::Sprite* whole = eng::Sprite::createWithTexture(strip);
     whole->setPosition(48, 44);

@@ -51,12 +51,12 @@ inline ::testing::AssertionResult matchesGolden(const eng::Image* frame, const s
     if (!frame) return ::testing::AssertionFailure() << "no frame";
     std::string path = goldenPath(name);
     if (refreshingGolden()) {
-        std::string err;
-        if (!frame->saveToPng(path, &err)) return ::testing::AssertionFailure() << err;
+        eng::Status saved = frame->saveToPng(path);
+        if (!saved) return ::testing::AssertionFailure() << saved.error;
         return ::testing::AssertionSuccess();
     }
     eng::RefPtr<eng::Image> golden = eng::adoptRef(new eng::Image());
-    bool loaded = golden->initWithPngFile(path);
+    bool loaded = static_cast<bool>(golden->initWithPngFile(path));
     int bad = 0;
     int diff = loaded ? maxChannelDiff(*frame, *golden, &bad, tolerance) : -1;
     if (loaded && diff >= 0 && diff <= tolerance) return ::testing::AssertionSuccess();
@@ -78,8 +78,8 @@ protected:
     explicit GLTest(int width = 64, int height = 64) : width_(width), height_(height) {}
 
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(context_.init(width_, height_, &error)) << "offscreen GL context: " << error;
+        eng::Status made = context_.init(width_, height_);
+        ASSERT_TRUE(made) << "offscreen GL context: " << made.error;
         renderer_ = std::make_unique<eng::Renderer>();
         ASSERT_TRUE(renderer_->init());
         renderer_->setProjection(eng::Size(float(width_), float(height_)),
@@ -103,13 +103,13 @@ protected:
     // Ends the frame and reads it back (top row first).
     eng::RefPtr<eng::Image> endFrame() {
         renderer_->endFrame();
-        return eng::adoptRef(context_.newFrameImage());
+        return context_.newFrameImage();
     }
 
     // Simulates the loss of the context: a new context, then the renderer's restore.
     void loseContext() {
-        std::string error;
-        ASSERT_TRUE(context_.recreate(&error)) << error;
+        eng::Status made = context_.recreate();
+        ASSERT_TRUE(made) << made.error;
         ASSERT_TRUE(renderer_->restoreAfterContextLoss());
     }
 

@@ -55,7 +55,7 @@ TEST(TextTest, MissingFontsFallBackThroughAliasesThenGenerically) {
     // The fallback face still draws.
     FontDefinition f = boardFont(20);
     f.fontName = "fonts/No Such Face.ttf";
-    RefPtr<Image> img = adoptRef(eng::renderTextImage("Ab", f));
+    RefPtr<Image> img = eng::renderTextImage("Ab", f);
     ASSERT_TRUE(img);
     EXPECT_FALSE(inkOf(*img).empty());
 }
@@ -64,13 +64,13 @@ TEST(TextTest, BadSizesAndEmptyTextAreHandled) {
     eng::LogCapture log;
     EXPECT_EQ(eng::renderTextImage("1", boardFont(0)), nullptr);
     EXPECT_EQ(eng::renderTextImage("1", boardFont(100000)), nullptr);
-    RefPtr<Image> empty = adoptRef(eng::renderTextImage("", boardFont(20, 30, 10)));
+    RefPtr<Image> empty = eng::renderTextImage("", boardFont(20, 30, 10));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->getWidth(), 30);
     EXPECT_EQ(empty->getHeight(), 10);
     EXPECT_TRUE(inkOf(*empty).empty());
     // Broken UTF-8 is drawn with replacement glyphs, not read past the end.
-    RefPtr<Image> broken = adoptRef(eng::renderTextImage(std::string("7\xE2\x82", 3), boardFont(20)));
+    RefPtr<Image> broken = eng::renderTextImage(std::string("7\xE2\x82", 3), boardFont(20));
     ASSERT_TRUE(broken);
 }
 
@@ -92,7 +92,7 @@ TEST(TextTest, AlignmentPlacesTheInkInTheBox) {
         FontDefinition f = boardFont(24, 120, 80);
         f.alignment = c.h;
         f.vertAlignment = c.v;
-        RefPtr<Image> img = adoptRef(eng::renderTextImage("42", f));
+        RefPtr<Image> img = eng::renderTextImage("42", f);
         ASSERT_TRUE(img);
         ASSERT_EQ(img->getWidth(), 120);
         ASSERT_EQ(img->getHeight(), 80);
@@ -123,22 +123,22 @@ TEST(TextTest, AlignmentPlacesTheInkInTheBox) {
 }
 
 TEST(TextTest, AutoSizedTextFitsItsInkAndLinesStack) {
-    RefPtr<Image> one = adoptRef(eng::renderTextImage("88", boardFont(30)));
-    RefPtr<Image> two = adoptRef(eng::renderTextImage("88\n88", boardFont(30)));
+    RefPtr<Image> one = eng::renderTextImage("88", boardFont(30));
+    RefPtr<Image> two = eng::renderTextImage("88\n88", boardFont(30));
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->getWidth(), two->getWidth());
     EXPECT_GT(two->getHeight(), one->getHeight() * 3 / 2);
     // The automatic box is the text's own width: its ink spans it, and none
     // of the ink is cut off (in a roomy box the ink is just as wide).
     Ink ink = inkOf(*one);
-    RefPtr<Image> roomy = adoptRef(eng::renderTextImage("88", boardFont(30, 100, 0)));
+    RefPtr<Image> roomy = eng::renderTextImage("88", boardFont(30, 100, 0));
     ASSERT_TRUE(roomy);
     Ink free = inkOf(*roomy);
     EXPECT_EQ(ink.maxX - ink.minX, free.maxX - free.minX);
     EXPECT_GE(ink.maxX - ink.minX + 1, one->getWidth() - 2);
     // Wrapping at spaces within a box width.
     FontDefinition f = boardFont(20, 40, 0);
-    RefPtr<Image> wrapped = adoptRef(eng::renderTextImage("11 22 33", f));
+    RefPtr<Image> wrapped = eng::renderTextImage("11 22 33", f);
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(wrapped->getWidth(), 40);
     EXPECT_GT(wrapped->getHeight(), one->getHeight());
@@ -152,8 +152,8 @@ TEST(TextTest, OutlineSurroundsTheFillAndShadowFallsBelowRight) {
     outlined.stroke.strokeEnabled = true;
     outlined.stroke.strokeColor = eng::Color3B(0, 0, 255);
     outlined.stroke.strokeSize = 3;
-    RefPtr<Image> a = adoptRef(eng::renderTextImage("1", plain));
-    RefPtr<Image> b = adoptRef(eng::renderTextImage("1", outlined));
+    RefPtr<Image> a = eng::renderTextImage("1", plain);
+    RefPtr<Image> b = eng::renderTextImage("1", outlined);
     ASSERT_TRUE(a && b);
     Ink ia = inkOf(*a, 128), ib = inkOf(*b, 128);
     EXPECT_NEAR(ib.minX, ia.minX - 3, 1);
@@ -170,7 +170,7 @@ TEST(TextTest, OutlineSurroundsTheFillAndShadowFallsBelowRight) {
     shadowed.shadow.shadowEnabled = true;
     shadowed.shadow.shadowOffset = eng::Size(4, -4);
     shadowed.shadow.shadowOpacity = 1;
-    RefPtr<Image> s = adoptRef(eng::renderTextImage("1", shadowed));
+    RefPtr<Image> s = eng::renderTextImage("1", shadowed);
     ASSERT_TRUE(s);
     Ink is = inkOf(*s, 128);
     EXPECT_NEAR(is.maxX, ia.maxX + 4, 1);
@@ -179,7 +179,7 @@ TEST(TextTest, OutlineSurroundsTheFillAndShadowFallsBelowRight) {
     EXPECT_GT(shade.a, 128);
     EXPECT_LT(shade.r, 30);  // black
     shadowed.shadow.shadowBlur = 2;
-    RefPtr<Image> blurred = adoptRef(eng::renderTextImage("1", shadowed));
+    RefPtr<Image> blurred = eng::renderTextImage("1", shadowed);
     Ink ib2 = inkOf(*blurred, 0);
     EXPECT_GT(ib2.maxY, is.maxY);
 }

@@ -7,6 +7,7 @@
 #include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatDifficulty.h"
+#include "tests/support/TestEnv.h"
 #include "mosaro/QVMosFormatPuzzle.h"
 
 namespace {
@@ -455,6 +456,38 @@ TEST_F(PuzzleTest, GridWriteRenumbersAndReadsBack) {
     ASSERT_TRUE(back->fromXML(parse(reread, formattest::written(doc)), nullptr));
     ASSERT_EQ(back->getRows()->count(), 3u);
     for (eng::Ref* r : *back->getRows()) EXPECT_EQ(tokens(static_cast<QVGenFormatRow*>(r)->getCells()), (Strings{"1", "-1", "x"}));
+}
+
+// Memory running out at any allocation of the XML library, from the parse
+// through the header's queries: nothing throws or crashes, and a read that
+// reports success read everything (the same as with memory to spare).
+TEST_F(PuzzleTest, SurvivesTheXmlLibraryRunningOutOfMemoryAnywhere) {
+    pugi::xml_document fullDoc;
+    auto* full = QVMosFormatPuzzle::create();
+    ASSERT_TRUE(full->fromXML(parse(fullDoc, kPuzzle), nullptr));
+    bool reachedTheEnd = false;
+    for (size_t failFrom = 0; failFrom < 10000 && !reachedTheEnd; ++failFrom) {
+        SCOPED_TRACE(failFrom);
+        pugi::xml_document doc;
+        auto* puzzle = QVMosFormatPuzzle::create();
+        eng::String* error = nullptr;
+        bool read = false;
+        {
+            testenv::FailingXmlAllocations failing(failFrom);
+            pugi::xml_parse_result parsed = doc.load_string(kPuzzle);
+            if (!parsed) {
+                EXPECT_EQ(parsed.status, pugi::status_out_of_memory);
+            }
+            read = parsed && puzzle->fromXML(doc.document_element(), &error);
+            reachedTheEnd = !failing.failed();
+        }
+        if (!read) continue;
+        QVGenFormatHeader* h = puzzle->getHeader();
+        EXPECT_EQ(h->getName()->getString(), full->getHeader()->getName()->getString());
+        EXPECT_EQ(h->getDifficulty(), full->getHeader()->getDifficulty());
+        EXPECT_EQ(h->getProperties()->count(), full->getHeader()->getProperties()->count());
+    }
+    EXPECT_TRUE(reachedTheEnd);
 }
 
 }  // namespace

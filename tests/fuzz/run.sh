@@ -38,6 +38,7 @@ mkdir -p "$build/artifacts"
 failed=0
 running=0
 pids=""
+mkdir -p "$build/artifacts"  # the result files below are opened before run_one makes its folders
 for name in $targets; do
   run_one "$name" > "$build/artifacts/$name.result" 2>&1 &
   pids="$pids $!"

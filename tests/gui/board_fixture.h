@@ -61,10 +61,7 @@ struct BoardFixture : apptest::RealPuzzleFixture {
         if (painted) paint(0, 1);
     }
     std::string guiPath() {
-        eng::String* d = QVAppUtils::getDataDir(id);
-        std::string path = d->getString() + "/gui.xml";
-        d->release();
-        return path;
+        return QVAppUtils::getDataDir(id) + "/gui.xml";
     }
     // A new board with an unbounded cursor, in a fresh running scene, after
     // `frames` frames (two: the scene starts, then the board's first frame).

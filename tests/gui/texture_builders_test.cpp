@@ -38,7 +38,7 @@ RefPtr<Image> pixelsOf(Texture2D* texture) {
     std::swap(q.tr.v, q.br.v);
     rt->getRenderer()->drawQuad(texture, q, eng::BlendFunc::disabled());
     rt->end();
-    return eng::adoptRef(rt->newImage());
+    return rt->newImage();
 }
 
 // Bounding box of the pixels with any alpha in columns [x0, x1).

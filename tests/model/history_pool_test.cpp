@@ -1,7 +1,7 @@
 // History nodes come from a pool of fixed-size slots in large blocks: many
 // nodes made and freed in mixed order keep their contents, slots are reused,
-// and blocks go back once their nodes are gone. (Without the pool, as under
-// AddressSanitizer, the same test checks the nodes alone.)
+// and blocks go back once their nodes are gone. Under AddressSanitizer the
+// same pool runs with its free slots poisoned.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,10 +30,7 @@ TEST(HistoryNodePool, NodesMadeAndFreedInMixedOrderKeepTheirContents) {
     std::vector<QVGenModelCellHistoryNode*> nodes;
     for (int i = 0; i < 5000; ++i) nodes.push_back(makeNode(i));
     const size_t blocksFull = qvhistory::nodeBlockCount();
-    const bool pooled = blocksFull != 0;
-    if (pooled) {
-        EXPECT_GE(blocksFull, blocksBefore + 3);
-    }
+    EXPECT_GE(blocksFull, blocksBefore + 3);
 
     // Free every other node, then make as many again in the freed slots.
     for (size_t i = 0; i < nodes.size(); i += 2) {
@@ -58,5 +55,30 @@ TEST(HistoryNodePool, NodesMadeAndFreedInMixedOrderKeepTheirContents) {
     EXPECT_LE(qvhistory::nodeBlockCount(), blocksBefore + 1);
     eng::AutoreleasePool::drain();
 }
+
+#ifdef QV_NODE_POOL_POISON
+// A node given back to the pool cannot be read through a stale pointer, nor
+// can a slot that was never handed out.
+TEST(HistoryNodePoolDeathTest, FreeSlotsArePoisoned) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            QVGenModelCellHistoryNode* node = makeNode(1);
+            auto* stale = reinterpret_cast<volatile char*>(node);
+            node->release();
+            volatile char byte = stale[sizeof(void*)];
+            (void)byte;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            QVGenModelCellHistoryNode* node = makeNode(2);
+            // The slot after the newest one has never been handed out.
+            volatile char beyond = reinterpret_cast<volatile char*>(node)[qvhistory::kSlotBytes];
+            (void)beyond;
+        },
+        "use-after-poison");
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
@@ -232,6 +233,38 @@ TEST_F(HistoryTest, AFailedWriteKeepsTheHistoryDirty) {
     EXPECT_TRUE(log.contains("QVGenModelHistory::save -> data file"));
 }
 
+// Memory running out at any allocation of the XML library while the file is
+// read: the history is either all of the file or empty (with a warning), and
+// the file stays as it was.
+TEST_F(HistoryTest, ReadsAllOrNothingWhenTheXmlLibraryRunsOutOfMemory) {
+    std::string xml = "<history position=\"-1\">";
+    for (int i = 0; i < 300; ++i)
+        xml += "<node dataType=\"default\" cellIndex=\"" + std::to_string(i) +
+               "\" fromValue=\"-1\" toValue=\"2\" class=\"CellHistoryNode\"/>";
+    xml += "</history>";
+    testenv::writeFile(dir.file("queue.xml"), xml);
+    bool reachedTheEnd = false;
+    for (size_t failFrom = 0; failFrom < 1000 && !reachedTheEnd; ++failFrom) {
+        SCOPED_TRACE(failFrom);
+        eng::LogCapture log;
+        eng::RefPtr<QVGenModelHistory> h;
+        {
+            testenv::FailingXmlAllocations failing(failFrom);
+            h = make();
+            reachedTheEnd = !failing.failed();
+        }
+        ASSERT_TRUE(h);
+        if (reachedTheEnd) {
+            EXPECT_EQ(h->getLength(), 300);
+        } else {
+            EXPECT_EQ(h->getLength(), 0);
+            EXPECT_TRUE(log.contains("load error")) << failFrom;
+        }
+        EXPECT_EQ(testenv::readFile(dir.file("queue.xml")), xml);
+    }
+    EXPECT_TRUE(reachedTheEnd);
+}
+
 TEST_F(HistoryTest, MalformedFilesGiveAnEmptyHistoryAndAreKept) {
     eng::LogCapture log;
     const std::string broken = "<history position=\"1\"><node dataType=\"default\"";
@@ -369,12 +402,11 @@ TEST_F(HistoryTest, ClearHistoryForPuzzleRemovesOnlyItsOwnFile) {
 class IdOnlyPuzzle : public QVGenPuzzle {
 public:
     static void install(const std::string& family, const std::string& variant, const std::string& serial) {
-        auto* puzzle = new IdOnlyPuzzle();
+        eng::RefPtr<IdOnlyPuzzle> puzzle = eng::adoptRef(new IdOnlyPuzzle());
         puzzle->family_ = eng::String::create(family);
         puzzle->variant_ = eng::String::create(variant);
         puzzle->serialNumber_ = eng::String::create(serial);
         setMainPuzzle(puzzle);
-        puzzle->release();
     }
     static void uninstall() { setMainPuzzle(nullptr); }
 };

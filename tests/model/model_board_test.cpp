@@ -521,7 +521,7 @@ public:
 };
 
 TEST_F(ModelTest, AutomaticBlanksLeaveAutoCellsWhenThePlayerPaintsOverThem) {
-    auto* b = new AlgoBoard();
+    eng::RefPtr<AlgoBoard> b = eng::adoptRef(new AlgoBoard());
     ASSERT_TRUE(b->init(makeData({"1 0 1"}, 2), QVMosFormatSave::create()));
     b->algoWrite(1, 0);
     EXPECT_TRUE(b->getAutoCells()->containsValue(1));
@@ -535,7 +535,6 @@ TEST_F(ModelTest, AutomaticBlanksLeaveAutoCellsWhenThePlayerPaintsOverThem) {
     b->setCellCurrent(1, 1, true, nullptr);  // the player's own change
     EXPECT_FALSE(b->getAutoCells()->containsValue(1));
     EXPECT_EQ(b->getAlgoTouched()->count(), 0);
-    b->release();
 }
 
 // --- hostile saves ---------------------------------------------------------------------------------

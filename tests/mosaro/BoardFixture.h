@@ -65,13 +65,12 @@ struct BoardFixture : apptest::RealPuzzleFixture {
         char name[8];
         std::snprintf(name, sizeof name, "%04d", ++serial % 10000);
         const std::string id = std::string("TV") + name;
-        eng::String* d = QVAppUtils::getDataDir(id);
-        testenv::writeFile(d->getString() + "/caf.xml", apptest::gamePuzzleXml(name, p.rows, p.cols, p.cells, p.colours));
-        if (!guiXml.empty()) testenv::writeFile(d->getString() + "/gui.xml", guiXml);
-        d->release();
+        const std::string d = QVAppUtils::getDataDir(id);
+        testenv::writeFile(d + "/caf.xml", apptest::gamePuzzleXml(name, p.rows, p.cols, p.cells, p.colours));
+        if (!guiXml.empty()) testenv::writeFile(d + "/gui.xml", guiXml);
         qvhost::nativeSetPuzzle(id);
-        std::string error;
-        EXPECT_TRUE(QVRenderer::surfaceCreated(w, h, &error)) << error;
+        eng::Status made = QVRenderer::surfaceCreated(w, h);
+        EXPECT_TRUE(made) << made.error;
         // The board builds its nodes on its first scheduler tick.
         for (int i = 0; i < 3 && board() && !board()->getIsGuiInitialized(); ++i) QVRenderer::drawFrame();
         return board();

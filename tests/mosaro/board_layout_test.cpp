@@ -207,6 +207,29 @@ TEST_F(BoardLayoutTest, BoardSizeAddsClueAreasAndSixtySevenUnitsUntilSolved) {
     EXPECT_EQ(eng::Size(5 * kCell, 7 * kCell), b->getBoardSize());
 }
 
+TEST_F(BoardLayoutTest, SolvedDisplayKeepsOnlyThePictureAtXZero) {
+    QVMosGuiBoard* b = openBoard(diagonal(6, 6));
+    ASSERT_TRUE(b);
+    const eng::Point o = b->getCellsOrigin();
+    eng::Node* cells = b->getGridPane()->getChildByTag(2);
+    EXPECT_EQ(o, cells->getPosition());
+    b->mosBoard()->solve();
+    b->updateLayersDisplay();
+    EXPECT_TRUE(cells->isVisible());
+    EXPECT_EQ(eng::Point(0, o.y), cells->getPosition());
+    for (auto [pane, done] : {std::pair<eng::Node*, int>{b->getLeftPane(), 11}, {b->getTopPane(), 12}})
+        for (int tag : {3, 5, 7, done, 14, 17}) {
+            eng::Node* n = pane->getChildByTag(tag);
+            ASSERT_TRUE(n);
+            EXPECT_FALSE(n->isVisible()) << "tag " << tag;
+        }
+    EXPECT_FALSE(b->getGridPane()->getChildByTag(6)->isVisible());
+    EXPECT_FALSE(b->getGridPane()->getChildByTag(13)->isVisible());
+    EXPECT_FALSE(b->getCoordinatesNode()->isVisible());
+    for (QVMosGuiBoardDrawNode* pane : {b->getGridPane(), b->getLeftPane(), b->getTopPane()})
+        EXPECT_FALSE(pane->getCropEnabled());
+}
+
 TEST_F(BoardLayoutTest, ZoomLimitsOnPhoneAndTablet) {
     // 10 x 10; one row with five clues, so the left pane is wide
     // (Ox = 5 * 32 + 27 = 187).
@@ -338,6 +361,26 @@ TEST_F(BoardLayoutTest, AFrameAfterOneCellChangeUploadsOneQuadMoreThanAnUnchange
     EXPECT_EQ(unchanged.bytesUploaded + sizeof(eng::Quad), changed.bytesUploaded);
     EXPECT_EQ(unchanged.drawCalls, changed.drawCalls);
     EXPECT_LE(changed.drawCalls, std::ceil(double(changed.quads) / eng::Renderer::kMaxQuadsPerCall) + 20);
+}
+
+TEST_F(BoardLayoutTest, ABoardOutOfItsSceneIgnoresTheNextPuzzleAndGoesWhenItsDelayedCallDoes) {
+    QVMosGuiBoard* b = openBoard(diagonal(4, 4));
+    ASSERT_TRUE(b);
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    // A selection schedules a delayed call that holds the board; then the
+    // board leaves its scene (as when the host opens another puzzle).
+    b->mosBoard()->setSelectedCell(1, 1);
+    const size_t withBoard = nc->observerCount();
+    b->removeFromParent();
+    eng::AutoreleasePool::drain();
+    // The next puzzle's model announces its selection: the old board is not
+    // its observer's business, and nothing of it may run on the new model.
+    testenv::writeFile(QVAppUtils::getDataDir("TV9999") + "/caf.xml",
+                       apptest::gamePuzzleXml("9999", 3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2));
+    ASSERT_TRUE(QVPuzzleSession::loadPuzzleWithId("TV9999"));
+    QVRenderer::drawFrame();  // runs the delayed call, which lets the old board go
+    eng::AutoreleasePool::drain();
+    EXPECT_LT(nc->observerCount(), withBoard);
 }
 
 // A view-state file with frozen panes (a fresh board keeps only the game's

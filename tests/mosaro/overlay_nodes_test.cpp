@@ -3,6 +3,8 @@
 // mask leaves one band, completed-line triangles and error crosses are opaque.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/LayerColor.h"
 #include "mosaro/QVMosCompletedLineNode.h"
 #include "mosaro/QVMosCropNode.h"
@@ -127,6 +129,33 @@ TEST_F(OverlayTest, MaskCoversAllButOneBandClampedToItsFrame) {
     const eng::Color4B covered = at(frame, 50, 45);
     EXPECT_NEAR(204, covered.r, 1);
     EXPECT_EQ(covered.r, covered.b);
+}
+
+TEST_F(OverlayTest, ChangingWhatAnOverlayDrawsCountsAsASceneChange) {
+    QVMosMaskHintsNode mask;
+    mask.init();
+    QVMosCropNode* crop = QVMosCropNode::create();
+    eng::Node* holder = eng::Node::create();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"mask centre", [&] { mask.setCenter(12); }},
+        {"mask margin", [&] { mask.setMargin(16); }},
+        {"mask mode", [&] { mask.setIsRows(true); }},
+        {"mask frame", [&] { mask.setFrame(eng::Rect(0, 0, 10, 10)); }},
+        {"cropping", [&] { crop->setCropEnabled(true); }},
+        {"crop node", [&] { crop->setCropNode(holder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint64_t before = eng::Node::sceneChangeCount();
+        c.change();
+        EXPECT_GT(eng::Node::sceneChangeCount(), before);
+        before = eng::Node::sceneChangeCount();
+        c.change();  // the same value again changes nothing
+        EXPECT_EQ(before, eng::Node::sceneChangeCount());
+    }
 }
 
 TEST_F(OverlayTest, CompletedLineAndErrorShapesAreOpaqueWhateverTheNodeOpacity) {

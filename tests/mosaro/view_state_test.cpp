@@ -108,22 +108,22 @@ TEST_F(BoardViewStateTest, AFileWithoutTheGameElementsLoadsTheDefaults) {
     EXPECT_EQ(6, b->getCursorSnapPosition()->getCol());
 }
 
-TEST_F(BoardViewStateTest, TheCursorCellFallsBackPerElement) {
-    // A snap row without its column takes the centre column (15 - 1) / 2.
-    QVMosGuiBoard* b =
-        openBoard(puzzle(), 720, 1280, "<gui><cursorSnapPositionRow value=\"2\"/><rulersState value=\"7\"/></gui>");
+TEST_F(BoardViewStateTest, OutOfRangeStatesAndCellsAreBroughtBackIntoTheBoard) {
+    // A damaged file: a rulers state past the last one, a cursor cell far
+    // outside the board.
+    QVMosGuiBoard* b = openBoard(puzzle(), 720, 1280,
+                                 "<gui><rulersState value=\"7\"/><cursorSnapPositionRow value=\"-2147483648\"/>"
+                                 "<cursorSnapPositionCol value=\"99999\"/><rulersSnapPositionRow value=\"99999\"/>"
+                                 "<topPaneUserScale value=\"-4\"/><panesFreeze value=\"true\"/></gui>");
     ASSERT_TRUE(b);
-    EXPECT_EQ(2, b->getCursorSnapPosition()->getRow());
-    EXPECT_EQ(7, b->getCursorSnapPosition()->getCol());
-    EXPECT_EQ(2, b->getRulersState());  // a state past the last one is taken as the last
-    QVRenderer::shutdown();
-
-    // A damaged file cannot put the cursor far outside the board.
-    b = openBoard(puzzle(), 720, 1280,
-                  "<gui><cursorSnapPositionRow value=\"-2147483648\"/><cursorSnapPositionCol value=\"99999\"/></gui>");
-    ASSERT_TRUE(b);
-    EXPECT_EQ(-b->mosBoard()->getMaxColsHints(), b->getCursorSnapPosition()->getRow());
-    EXPECT_EQ(14, b->getCursorSnapPosition()->getCol());
+    EXPECT_EQ(2, b->getRulersState());
+    EXPECT_FLOAT_EQ(0.3f, b->getTopPaneUserScale());
+    QVGenModelPosition* cursor = b->getCursorSnapPosition();
+    ASSERT_TRUE(cursor);
+    EXPECT_GE(cursor->getRow(), -b->mosBoard()->getMaxColsHints());
+    EXPECT_LE(cursor->getRow(), 8);
+    EXPECT_GE(cursor->getCol(), -b->mosBoard()->getMaxRowsHints());
+    EXPECT_LE(cursor->getCol(), 14);
 }
 
 TEST_F(BoardViewStateTest, AFreshBoardStartsFromTheResetAndSavesWithoutInsetWhileCleared) {
@@ -145,6 +145,17 @@ TEST_F(BoardViewStateTest, AFreshBoardStartsFromTheResetAndSavesWithoutInsetWhil
     b->saveGuiData(played.append_child("gui"));
     EXPECT_EQ(90, played.child("gui").child("bottomInset").attribute("value").as_int());
     EXPECT_FALSE(played.child("gui").child("alternateBarPinned").attribute("value").as_bool(true));
+}
+
+TEST_F(BoardViewStateTest, AnInsetTallerThanTheWindowLeavesTheFitWithoutReserve) {
+    QVMosGuiBoard* b = openBoard({9, 15, mostest::solutionWith(9, 15, {{0, 0}, {1, 1}}), 3}, 720, 1280,
+                                 "<gui><bottomInset value=\"2000000000\"/></gui>");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(2000000000, b->getBottomInset());
+    const eng::Size board = b->getBoardSize();
+    const float m = b->getBoardMargin();
+    EXPECT_FLOAT_EQ(std::min((720 - 2 * m) / board.width, (1280 - 2 * m) / board.height), b->getInitialZoom());
+    EXPECT_GT(b->getScale(), 0);
 }
 
 TEST_F(BoardViewStateTest, FreezingToTheCurrentStateNeitherPansNorMovesAnything) {

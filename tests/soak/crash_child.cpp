@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     eng::setClock(&clock);
 
     qvhost::nativeSetPuzzle(id);
-    std::string error;
-    if (!QVRenderer::surfaceCreated(200, 300, &error)) {
-        std::fprintf(stderr, "no drawing surface: %s\n", error.c_str());
+    eng::Status made = QVRenderer::surfaceCreated(200, 300);
+    if (!made) {
+        std::fprintf(stderr, "no drawing surface: %s\n", made.error.c_str());
         return 3;
     }
     if (!play::board()) {

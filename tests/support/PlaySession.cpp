@@ -55,13 +55,7 @@ Host::~Host() {
     QVAppUtils::resetCachedFacts();
 }
 
-std::string dataDir(const std::string& id) {
-    eng::String* d = QVAppUtils::getDataDir(id);
-    if (!d) return std::string();
-    std::string path = d->getString();
-    d->release();
-    return path;
-}
+std::string dataDir(const std::string& id) { return QVAppUtils::getDataDir(id); }
 
 void installPuzzle(const std::string& id, const std::string& xml) {
     const std::string dir = dataDir(id);

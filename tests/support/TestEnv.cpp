@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <pugixml.hpp>
+
 namespace testenv {
 
 TempDir::TempDir() {
@@ -46,5 +48,36 @@ int runDriver(const std::string& args, std::string* out) {
     int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+namespace {
+size_t gAllocations = 0;
+size_t gFailFrom = 0;
+bool gFailed = false;
+pugi::allocation_function gPreviousAllocate = nullptr;
+pugi::deallocation_function gPreviousDeallocate = nullptr;
+
+void* failingAllocate(size_t size) {
+    if (gAllocations++ >= gFailFrom) {
+        gFailed = true;
+        return nullptr;
+    }
+    return gPreviousAllocate(size);
+}
+}  // namespace
+
+FailingXmlAllocations::FailingXmlAllocations(size_t failFrom) {
+    gAllocations = 0;
+    gFailFrom = failFrom;
+    gFailed = false;
+    gPreviousAllocate = pugi::get_memory_allocation_function();
+    gPreviousDeallocate = pugi::get_memory_deallocation_function();
+    pugi::set_memory_management_functions(failingAllocate, gPreviousDeallocate);
+}
+
+FailingXmlAllocations::~FailingXmlAllocations() {
+    pugi::set_memory_management_functions(gPreviousAllocate, gPreviousDeallocate);
+}
+
+bool FailingXmlAllocations::failed() const { return gFailed; }
 
 }  // namespace testenv

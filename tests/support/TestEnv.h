@@ -1,6 +1,7 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace testenv {
@@ -30,5 +31,17 @@ std::string sourceDir();
 // by relative path) with standard error joined to standard output, which
 // lands in *out. Returns the exit status, or -1 when the driver did not exit.
 int runDriver(const std::string& args, std::string* out);
+
+// While it lives, the XML library's allocations number `failFrom` and after
+// (counted from 0) fail, as when memory runs out; the library's own
+// allocator comes back when it goes away. `failed()` says whether any failed.
+class FailingXmlAllocations {
+public:
+    explicit FailingXmlAllocations(size_t failFrom);
+    ~FailingXmlAllocations();
+    FailingXmlAllocations(const FailingXmlAllocations&) = delete;
+    FailingXmlAllocations& operator=(const FailingXmlAllocations&) = delete;
+    bool failed() const;
+};
 
 }  // namespace testenv

@@ -22,11 +22,13 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
+#include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
 #include "mosaro/QVMosHostEntries.h"
 #include "mosaro/QVMosPuzzleFactory.h"
 #include "tools/mosaro/BoardCommands.h"
+#include "tools/mosaro/GestureCommands.h"
 
 namespace mosaro_driver {
 
@@ -63,7 +65,7 @@ std::string yesNo(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 Driver::Driver(std::FILE* out, std::FILE* err, int width, int height)
-    : out_(out), err_(err), application_(new eng::Ref()), width_(width), height_(height) {
+    : out_(out), err_(err), application_(eng::adoptRef(new eng::Ref())), width_(width), height_(height) {
     eng::setClock(&clock_);
     eng::setLogSink([this](const eng::LogEntry& e) {
         std::fprintf(out_, "log %c %s: %s\n", eng::logPriorityLetter(e.priority), e.tag.c_str(), e.message.c_str());
@@ -80,7 +82,6 @@ Driver::~Driver() {
     QVRenderer::shutdown();
     eng::setLogSink(nullptr);
     eng::setClock(nullptr);
-    application_->release();
 }
 
 // Time passes in one frame: delayed calls that fall due in it run.
@@ -90,8 +91,8 @@ void Driver::advanceClock(double seconds) {
 }
 
 void Driver::startRenderer() {
-    std::string error;
-    if (!QVRenderer::surfaceCreated(width_, height_, &error)) print("no drawing surface: " + error);
+    eng::Status made = QVRenderer::surfaceCreated(width_, height_);
+    if (!made) print("no drawing surface: " + made.error);
     started_ = true;
 }
 
@@ -144,6 +145,17 @@ bool ints(const Words& w, size_t from, size_t n, int* out, std::string& error) {
             error = "not a whole number: " + w[from + i];
             return false;
         }
+    return true;
+}
+
+// A finite number of modest size (window points, factors).
+bool parseNumber(const std::string& word, float& value, std::string& error) {
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e5f) {
+        error = "not a number: " + word;
+        return false;
+    }
     return true;
 }
 
@@ -207,10 +219,23 @@ const std::vector<Driver::Command>& Driver::commands() {
              if (!ints(w, 1, 1, &k, error)) return nullptr;
              return [k] { qvhost::nativeSetCurColor(k); };
          }},
+        // With the board on screen the host's entries post the action, which
+        // the board handles (ending its tap cycle); before that the model
+        // undoes directly.
         {"undo", "undo", "what the host's undo comes to", 0, 0,
-         [](Driver&, const Words&, std::string&) -> Action { return [] { board::undo(); }; }},
+         [](Driver&, const Words&, std::string&) -> Action {
+             return [] {
+                 if (gestures::checkBoard().empty()) qvhost::nativeUndo();
+                 else board::undo();
+             };
+         }},
         {"redo", "redo", "what the host's redo comes to", 0, 0,
-         [](Driver&, const Words&, std::string&) -> Action { return [] { board::redo(); }; }},
+         [](Driver&, const Words&, std::string&) -> Action {
+             return [] {
+                 if (gestures::checkBoard().empty()) qvhost::nativeRedo();
+                 else board::redo();
+             };
+         }},
         {"restart", "restart", "the host's restart entry", 0, 0,
          [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeRestart(); }; }},
         {"solve", "solve", "the host's solve entry", 0, 0,
@@ -316,10 +341,10 @@ const std::vector<Driver::Command>& Driver::commands() {
              }
              if (!d.checkStarted(error)) return nullptr;
              return [&d, path] {
-                 eng::RefPtr<eng::Image> frame = eng::adoptRef(QVRenderer::newFrameImage());
-                 std::string why = "no frame";
-                 if (frame && frame->saveToPng(path, &why)) d.print("screenshot " + path);
-                 else d.print("screenshot failed " + path + ": " + why);
+                 eng::RefPtr<eng::Image> frame = QVRenderer::newFrameImage();
+                 eng::Status saved = frame ? frame->saveToPng(path) : eng::Status::failure("no frame");
+                 if (saved) d.print("screenshot " + path);
+                 else d.print("screenshot failed " + path + ": " + saved.error);
              };
          }},
         {"setting", "setting KEY VALUE", "stores a setting: true/false, a whole number, a number, else text", 2, 2,
@@ -374,14 +399,132 @@ const std::vector<Driver::Command>& Driver::commands() {
              error = "unknown entry: " + w[1];
              return nullptr;
          }},
-        {"print", "print board", "prints the cells, row by row, and the checked-off clues", 1, 1,
+        {"call", "call NAME [VALUE]",
+         "calls a host entry named without \"native\", e.g. SetPanesFreeze true or Undo", 1, 2,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             // Entries that take nothing, a whole number or true/false.
+             static const std::vector<std::pair<std::string, std::function<void()>>> plain = {
+                 {"Undo", [] { qvhost::nativeUndo(); }},
+                 {"Redo", [] { qvhost::nativeRedo(); }},
+                 {"Solve", [] { qvhost::nativeSolve(); }},
+                 {"Restart", [] { qvhost::nativeRestart(); }},
+                 {"ShowErrors", [] { qvhost::nativeShowErrors(); }},
+                 {"FixErrors", [] { qvhost::nativeFixErrors(); }},
+                 {"ShowAssistant", [] { qvhost::nativeShowAssistant(); }},
+                 {"ActionsShowed", [] { qvhost::nativeActionsShowed(); }},
+                 {"SettingsChanged", [] { qvhost::nativeSettingsChanged(); }},
+             };
+             static const std::vector<std::pair<std::string, std::function<void(int)>>> numbers = {
+                 {"SetBottomInset", [](int v) { qvhost::nativeSetBottomInset(v); }},
+                 {"SetCurColor", [](int v) { qvhost::nativeSetCurColor(v); }},
+                 {"SetRulersState", [](int v) { qvhost::nativeSetRulersState(v); }},
+             };
+             static const std::vector<std::pair<std::string, std::function<void(bool)>>> flags = {
+                 {"SetPanesFreeze", [](bool v) { qvhost::nativeSetPanesFreeze(v); }},
+                 {"SetAlternateBarPinned", [](bool v) { qvhost::nativeSetAlternateBarPinned(v); }},
+             };
+             const bool hasValue = w.size() > 2;
+             for (auto& e : plain)
+                 if (e.first == w[1]) {
+                     if (hasValue) break;
+                     auto fn = e.second;
+                     return [fn] { fn(); };
+                 }
+             for (auto& e : numbers)
+                 if (e.first == w[1]) {
+                     int v = 0;
+                     if (!hasValue || !parseInt(w[2], v)) break;
+                     auto fn = e.second;
+                     return [fn, v] { fn(v); };
+                 }
+             for (auto& e : flags)
+                 if (e.first == w[1]) {
+                     if (!hasValue || (w[2] != "true" && w[2] != "false")) break;
+                     auto fn = e.second;
+                     const bool v = w[2] == "true";
+                     return [fn, v] { fn(v); };
+                 }
+             error = "unknown entry or bad value: " + w[1] + (hasValue ? " " + w[2] : "");
+             return nullptr;
+         }},
+        {"print", "print board|view",
+         "prints the cells row by row and the checked-off clues, or one line on the board's view", 1, 1,
          [](Driver& d, const Words& w, std::string& error) -> Action {
+             if (w[1] == "view") {
+                 if (!ready(gestures::checkBoard(), error)) return nullptr;
+                 return [&d] { d.print(gestures::viewText()); };
+             }
              if (w[1] != "board") {
-                 error = "expected: print board";
+                 error = "expected: print board|view";
                  return nullptr;
              }
              if (!ready(board::checkOpen(), error)) return nullptr;
              return [&d] { std::fputs(board::text().c_str(), d.out_); };
+         }},
+        {"tap", "tap ROW COL", "a finger taps a cell, or a clue (a negative index, as in the save file)", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error) || !ready(gestures::checkTarget(v[0], v[1]), error)) return nullptr;
+             return [&d, v] { gestures::tap(v[0], v[1], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"press", "press ROW COL", "a finger holds a cell or clue past the long-press delay, then lifts", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error) || !ready(gestures::checkTarget(v[0], v[1]), error)) return nullptr;
+             return [&d, v] { gestures::press(v[0], v[1], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"drag", "drag ROW1 COL1 ROW2 COL2", "a long press on a cell, a move cell by cell to another, release", 4, 4,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[4];
+             if (!ints(w, 1, 4, v, error) || !ready(gestures::checkCell(v[0], v[1]), error) ||
+                 !ready(gestures::checkTarget(v[2], v[3]), error))
+                 return nullptr;
+             return [&d, v] { gestures::drag(v[0], v[1], v[2], v[3], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"swipe", "swipe ROW1 COL1 ROW2 COL2", "the same move without the hold (after a tap there: tap-then-drag)", 4,
+         4,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[4];
+             if (!ints(w, 1, 4, v, error) || !ready(gestures::checkCell(v[0], v[1]), error) ||
+                 !ready(gestures::checkTarget(v[2], v[3]), error))
+                 return nullptr;
+             return [&d, v] { gestures::swipe(v[0], v[1], v[2], v[3], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"pan", "pan DX DY", "one finger on empty board moves DX, DY window points (y down)", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             float v[2];
+             for (int i = 0; i < 2; ++i)
+                 if (!parseNumber(w[1 + i], v[i], error)) return nullptr;
+             if (!ready(gestures::checkBoard(), error)) return nullptr;
+             return [&d, v] { gestures::pan(v[0], v[1], [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"pinch", "pinch FACTOR", "two fingers about the grid's middle spread (above 1) or close", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             float f = 0;
+             if (!parseNumber(w[1], f, error) || !ready(gestures::checkFactor(f), error)) return nullptr;
+             return [&d, f] { gestures::pinch(f, [&d](double s) { d.advanceClock(s); }); };
+         }},
+        {"check", "check", "the host's show-errors entry: crosses on the wrong cells", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeShowErrors(); }; }},
+        {"freeze", "freeze 0|1", "the host freezes the clue panes (1) or frees them (0)", 1, 1,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v = 0;
+             if (!ints(w, 1, 1, &v, error)) return nullptr;
+             if (v < 0 || v > 1) {
+                 error = "expected 0 or 1";
+                 return nullptr;
+             }
+             return [v] { qvhost::nativeSetPanesFreeze(v == 1); };
+         }},
+        {"rulers", "rulers 0|1|2", "the host sets the rulers: off, following the cursor, locked", 1, 1,
+         [](Driver&, const Words& w, std::string& error) -> Action {
+             int v = 0;
+             if (!ints(w, 1, 1, &v, error)) return nullptr;
+             if (v < 0 || v > 2) {
+                 error = "expected 0, 1 or 2";
+                 return nullptr;
+             }
+             return [v] { qvhost::nativeSetRulersState(v); };
          }},
         {"install", "install PATH", "copies a puzzle file, or every *.xml of a directory, into its data directory", 1,
          1,
@@ -454,19 +597,18 @@ bool Driver::collectPuzzles(const std::string& path, std::vector<InstallItem>& i
         pugi::xml_parse_result parsed = doc.load_buffer(read.data.data(), read.data.size());
         pugi::xml_node header = doc.document_element().child("header");
         pugi::xml_node code = header.child("code");
-        std::string id = std::string(code.attribute("family").value()) + code.attribute("variant").value() +
-                         header.child("serialNumber").text().get();
+        std::string id = QVGenPuzzle::makePuzzleId(code.attribute("family").value(), code.attribute("variant").value(),
+                                                   header.child("serialNumber").text().get());
         if (!parsed || !header || !QVAppUtils::isPlainName(id)) {
             error = file + ": not a puzzle file with a plain id";
             return false;
         }
-        eng::String* dir = QVAppUtils::getDataDir(id);
-        if (!dir) {
+        std::string dir = QVAppUtils::getDataDir(id);
+        if (dir.empty()) {
             error = file + ": no data directory for " + id;
             return false;
         }
-        items.push_back({id, dir->getString(), read.data});
-        dir->release();
+        items.push_back({id, dir, read.data});
     }
     return true;
 }

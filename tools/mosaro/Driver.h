@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Clock.h"
 
 namespace mosaro_driver {
@@ -61,7 +62,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     eng::ManualClock clock_;
-    eng::Ref* application_;  // stands for the application object until the renderer starts
+    eng::RefPtr<eng::Ref> application_;  // stands for the application object until the renderer starts
     int width_;
     int height_;
     bool started_ = false;

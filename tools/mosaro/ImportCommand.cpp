@@ -88,10 +88,9 @@ std::string cafXml(const ImportedPuzzle& p, const std::vector<int>& solution, co
 // file, or a save or history left without it): they belong to that puzzle,
 // and a new puzzle of the same serial would take them as its own.
 bool install(const std::string& id, const std::string& bytes, std::string& error) {
-    eng::String* dir = QVAppUtils::getDataDir(id);
-    if (!dir) return error = "no data directory", false;
-    const std::string path = dir->getString() + "/caf.xml";
-    dir->release();
+    const std::string dir = QVAppUtils::getDataDir(id);
+    if (dir.empty()) return error = "no data directory", false;
+    const std::string path = dir + "/caf.xml";
     if (eng::FileUtils::exists(path)) {
         eng::FileReadResult old = eng::FileUtils::readFile(path);
         if (old && old.data == bytes) return true;

@@ -485,10 +485,9 @@ long distance2(uint32_t a, uint32_t b) {
 ImportedPuzzle readPng(const std::string& path, const ImportOptions& options) {
     ImportedPuzzle p;
     p.name = stemOf(path);
-    std::string error;
-    eng::RefPtr<eng::Image> image(new eng::Image());
-    image->release();
-    if (!image->initWithPngFile(path, &error)) return failed(path + ": " + error);
+    eng::RefPtr<eng::Image> image = eng::adoptRef(new eng::Image());
+    eng::Status read = image->initWithPngFile(path);
+    if (!read) return failed(path + ": " + read.error);
     const int sw = image->getWidth(), sh = image->getHeight();
     if (sw < 1 || sh < 1) return failed(path + ": an empty picture");
 

@@ -83,10 +83,9 @@ int runSolve(int argc, char** argv) {
         if (o.dataRoot.empty() || !QVAppUtils::isPlainName(what)) return usage(("no such file: " + what).c_str());
         eng::FileUtils::setWritablePath(o.dataRoot);
         DriverHost host(o.host, stdout);
-        eng::String* dir = QVAppUtils::getDataDir(what);
-        if (!dir) return usage(("no data directory for " + what).c_str());
-        path = dir->getString() + "/caf.xml";
-        dir->release();
+        const std::string dir = QVAppUtils::getDataDir(what);
+        if (dir.empty()) return usage(("no data directory for " + what).c_str());
+        path = dir + "/caf.xml";
         id = what;
     }
     int status = 0;

@@ -207,8 +207,12 @@ final class Catalog {
             int cid = (int) parseLong(c.getAttribute("id"), -1);
             if (cid >= 0 && cid < palette.length) palette[cid] = (int) (parseLong(c.getAttribute("rgb"), 16, 0) & 0xFFFFFF);
         }
-        int[][] solution = readGrid(child(data, "solution"), w, h, 0);
+        int[][] solution = readGrid(child(data, "solution"), w, h, -1);
         if (solution == null) return null;
+        // The core opens no puzzle whose picture uses a colour the palette does not have.
+        for (int[] row : solution)
+            for (int v : row)
+                if (v < 0 || v >= palette.length) return null;
         return new PuzzleFile(id, serial, name.isEmpty() ? id : name, difficulty, w, h, palette, solution);
     }
 

@@ -241,9 +241,17 @@ public final class MosaroDesktop {
                 Dimension s = surfaceSize;
                 EngineRenderer.onRendererInit(Math.max(1, s.width), Math.max(1, s.height));
                 pump.start();
+                // The core refuses a puzzle file it cannot read whole (and says why in a toast).
+                if (activity.nativeGetColors() == null) SwingUtilities.invokeLater(() -> notOpened(id));
             });
             puzzleScreen.refresh();
         });
+    }
+
+    private void notOpened(String id) {
+        if (!id.equals(puzzleScreen.puzzleId())) return;
+        toasts.show("This puzzle could not be opened");
+        showCatalog();
     }
 
     /** Swing thread: back to the catalogue; the core goes to the background and writes its files. */

@@ -119,11 +119,13 @@ final class PuzzleScreen extends JPanel {
         freeze.setName("freeze");
         freeze.setToolTipText("Keep the clue panes on screen while the grid moves (F)");
         freeze.addActionListener(e -> {
-            if (!updating) command(() -> activity.nativeSetPanesFreeze(freeze.isSelected()));
+            boolean frozen = freeze.isSelected();
+            if (!updating) command(() -> activity.nativeSetPanesFreeze(frozen));
         });
         rulers.setName("rulers");
         rulers.addActionListener(e -> {
-            if (!updating) command(() -> activity.nativeSetRulersState(rulers.getSelectedIndex()));
+            int state = rulers.getSelectedIndex();
+            if (!updating) command(() -> activity.nativeSetRulersState(state));
         });
         pin.setName("pin");
         pin.setToolTipText("Keep this bar open");

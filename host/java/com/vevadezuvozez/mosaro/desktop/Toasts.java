@@ -66,14 +66,10 @@ final class Toasts {
         String[] item = waiting.poll();
         if (item == null) return;
         shown.add(item[0]);
-        JLabel label = new Bubble("<html><div style='text-align:center'>" + escape(item[0]) + "</div></html>");
+        Bubble label = new Bubble();
+        int maxW = Math.max(200, Math.min(560, layers.getWidth() - 40));
+        label.setText(label.wrap(item[0], maxW));
         Dimension pref = label.getPreferredSize();
-        int maxW = Math.max(200, layers.getWidth() - 40);
-        if (pref.width > maxW) {
-            label.setText("<html><div style='text-align:center;width:" + (maxW - 40) + "px'>" + escape(item[0])
-                          + "</div></html>");
-            pref = label.getPreferredSize();
-        }
         int w = Math.min(pref.width, maxW);
         label.setBounds((layers.getWidth() - w) / 2, layers.getHeight() - pref.height - 90, w, pref.height);
         layers.add(label, JLayeredPane.POPUP_LAYER);
@@ -89,12 +85,32 @@ final class Toasts {
 
     /** A rounded dark bubble with light text. */
     private static final class Bubble extends JLabel {
-        Bubble(String html) {
-            super(html, SwingConstants.CENTER);
+        Bubble() {
+            super("", SwingConstants.CENTER);
             setForeground(Color.WHITE);
             setFont(getFont().deriveFont(Font.PLAIN, 15f));
             setBorder(BorderFactory.createEmptyBorder(10, 18, 10, 18));
             setOpaque(false);
+        }
+
+        /** The text as centred HTML lines, broken between words so that the bubble is at most maxWidth wide. */
+        String wrap(String text, int maxWidth) {
+            var fm = getFontMetrics(getFont());
+            int room = maxWidth - getInsets().left - getInsets().right;
+            StringBuilder html = new StringBuilder("<html><div style='text-align:center'>");
+            StringBuilder line = new StringBuilder();
+            for (String word : text.trim().split("\\s+")) {
+                String candidate = line.length() == 0 ? word : line + " " + word;
+                if (line.length() > 0 && fm.stringWidth(candidate) > room) {
+                    html.append(escape(line.toString())).append("<br>");
+                    line.setLength(0);
+                    line.append(word);
+                } else {
+                    line.setLength(0);
+                    line.append(candidate);
+                }
+            }
+            return html.append(escape(line.toString())).append("</div></html>").toString();
         }
 
         @Override

@@ -126,6 +126,8 @@ class CatalogTest {
         "huge",
         "bad id",
         "short row",
+        "colour above the palette",
+        "not a number",
     })
     void aBrokenPuzzleIsLeftOut(String fault) throws Exception {
         Path caf = catalog.dataDir("MOSA0004").resolve("caf.xml");
@@ -136,6 +138,8 @@ class CatalogTest {
             case "huge" -> good.replaceAll("<dimensions[^>]*>", "<dimensions width=\"100000\" height=\"100000\" />");
             case "bad id" -> good.replace("<serialNumber>0004</serialNumber>", "<serialNumber>../../x</serialNumber>");
             case "short row" -> good.replaceFirst("<row y=\"0\">[0-9 ]*</row>", "<row y=\"0\">0 1</row>");
+            case "colour above the palette" -> good.replaceFirst("<row y=\"0\">([0-9]) ", "<row y=\"0\">9 ");
+            case "not a number" -> good.replaceFirst("<row y=\"0\">([0-9]) ", "<row y=\"0\">x ");
             default -> fault;
         };
         Files.writeString(caf, bad);
