@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -23,9 +24,15 @@ std::optional<int32_t> readInt(pugi::xml_attribute attr) {
 
 }  // namespace
 
+// The shortest decimal text that reads back as the same float: six digits
+// lose the last bits of a zoom, and the pan clamp of the reopened view then
+// lands a little elsewhere.
 std::string qvFormatViewFloat(float v) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
     return buf;
 }
 

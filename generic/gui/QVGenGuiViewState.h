@@ -40,5 +40,6 @@ struct QVGenGuiViewState {
     bool operator!=(const QVGenGuiViewState& other) const { return !(*this == other); }
 };
 
-// The text a view value is stored as: decimal, six significant digits.
+// The text a view value is stored as: decimal, the fewest digits (six or
+// more) that read back as the same float.
 std::string qvFormatViewFloat(float v);

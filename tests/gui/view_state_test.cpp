@@ -62,6 +62,16 @@ TEST(GuiViewState, WrittenValuesReadBackEqual) {
     EXPECT_EQ(s, back);
     EXPECT_EQ(writeText(s), writeText(back));
 
+    // A zoom and position a pinch leaves need more than six digits to come
+    // back as the same floats; short values stay short.
+    s.scale = 2.3180444f;
+    s.positionX = -235.00244f;
+    s.positionY = 1.0f / 3;
+    back = parse(writeText(s).c_str());
+    EXPECT_EQ(s, back);
+    EXPECT_EQ("1.0625", qvFormatViewFloat(1.0625f));
+    EXPECT_EQ("0.3", qvFormatViewFloat(0.3f));
+
     // Without a whole cursor no cursor cell is written.
     s.cursorCol.reset();
     EXPECT_EQ(std::nullopt, parse(writeText(s).c_str()).cursorRow);

@@ -108,6 +108,38 @@ TEST_F(BoardViewStateTest, AFileWithoutTheGameElementsLoadsTheDefaults) {
     EXPECT_EQ(6, b->getCursorSnapPosition()->getCol());
 }
 
+// Where the cursor comes from: the game's own cell when its row is there
+// (a missing column takes (C - 1) / 2), else the generic "Cursor" element
+// (a missing column there takes C / 2 - 1). 9 x 15 board.
+TEST_F(BoardViewStateTest, TheCursorCellFallsBackOnTheGenericCursorElement) {
+    struct Case {
+        const char* name;
+        const char* gui;
+        int row, col;
+    } cases[] = {
+        {"only an empty Cursor", "<gui><Cursor/></gui>", 4, 6},
+        {"only the Cursor row", "<gui><Cursor row='2'/></gui>", 2, 6},
+        {"a whole Cursor", "<gui><Cursor row='1' col='11'/></gui>", 1, 11},
+        {"the game's row without its column", "<gui><cursorSnapPositionRow value='3'/></gui>", 3, 7},
+        {"the game's cell over the Cursor",
+         "<gui><Cursor row='1' col='11'/><cursorSnapPositionRow value='5'/><cursorSnapPositionCol value='2'/></gui>", 5,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVMosGuiBoard* b = openBoard(puzzle(), 720, 1280, c.gui);
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->getCursorSnapPosition());
+        EXPECT_EQ(c.row, b->getCursorSnapPosition()->getRow());
+        EXPECT_EQ(c.col, b->getCursorSnapPosition()->getCol());
+        // Saved back as the game's own cell.
+        pugi::xml_document doc;
+        b->saveGuiData(doc.append_child("gui"));
+        EXPECT_EQ(c.row, doc.child("gui").child("cursorSnapPositionRow").attribute("value").as_int(-99));
+        EXPECT_EQ(c.col, doc.child("gui").child("cursorSnapPositionCol").attribute("value").as_int(-99));
+    }
+}
+
 TEST_F(BoardViewStateTest, OutOfRangeStatesAndCellsAreBroughtBackIntoTheBoard) {
     // A damaged file: a rulers state past the last one, a cursor cell far
     // outside the board.
@@ -156,6 +188,23 @@ TEST_F(BoardViewStateTest, AnInsetTallerThanTheWindowLeavesTheFitWithoutReserve)
     const float m = b->getBoardMargin();
     EXPECT_FLOAT_EQ(std::min((720 - 2 * m) / board.width, (1280 - 2 * m) / board.height), b->getInitialZoom());
     EXPECT_GT(b->getScale(), 0);
+}
+
+// The margins come from the window the board opened in; a surface shrunk
+// below them afterwards must still fit the board upright.
+TEST_F(BoardViewStateTest, AWindowShrunkBelowTheMarginsKeepsTheBoardUpright) {
+    for (float side : {10.0f, 8.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        QVMosGuiBoard* b = openBoard(puzzle());
+        ASSERT_TRUE(b);
+        QVRenderer::surfaceChanged(static_cast<int32_t>(side), static_cast<int32_t>(side));
+        QVRenderer::drawFrame();
+        const eng::Size board = b->getBoardSize();
+        EXPECT_GT(b->getInitialZoom(), 0);
+        EXPECT_LE(b->getInitialZoom(), std::min(side / board.width, side / board.height) + 1e-6f);
+        EXPECT_GT(b->getScale(), 0);
+        QVRenderer::shutdown();
+    }
 }
 
 TEST_F(BoardViewStateTest, FreezingToTheCurrentStateNeitherPansNorMovesAnything) {

@@ -62,6 +62,34 @@ bool parseFlag(const std::string& word, const std::string& key, bool& value) {
 
 std::string yesNo(bool b) { return b ? "true" : "false"; }
 
+// The host entries that answer something, by name without "native", each
+// giving its answer as text.
+const std::vector<std::pair<std::string, std::function<std::string()>>>& queryEntries() {
+    static const std::vector<std::pair<std::string, std::function<std::string()>>> queries = {
+        {"HasUndo", [] { return yesNo(qvhost::nativeHasUndo()); }},
+        {"HasRedo", [] { return yesNo(qvhost::nativeHasRedo()); }},
+        {"IsSolved", [] { return yesNo(qvhost::nativeIsSolved()); }},
+        {"IsCleared", [] { return yesNo(qvhost::nativeIsCleared()); }},
+        {"GetErrorsCount", [] { return std::to_string(qvhost::nativeGetErrorsCount()); }},
+        {"GetNextMoveHintCategory", [] { return std::to_string(qvhost::nativeGetNextMoveHintCategory()); }},
+        {"GetPlayTime", [] { return std::to_string(qvhost::nativeGetPlayTime()); }},
+        {"GetBottomInset", [] { return std::to_string(qvhost::nativeGetBottomInset()); }},
+        {"GetCurColor", [] { return std::to_string(qvhost::nativeGetCurColor()); }},
+        {"GetPanesFreeze", [] { return yesNo(qvhost::nativeGetPanesFreeze()); }},
+        {"GetRulersState", [] { return std::to_string(qvhost::nativeGetRulersState()); }},
+        {"GetAlternateBarPinned", [] { return yesNo(qvhost::nativeGetAlternateBarPinned()); }},
+        {"GetColors",
+         [] {
+             auto colours = qvhost::nativeGetColors();
+             if (!colours) return std::string("none");
+             std::string s;
+             for (size_t i = 0; i < colours->size(); ++i) s += (i ? " " : "") + std::to_string((*colours)[i]);
+             return s;
+         }},
+    };
+    return queries;
+}
+
 }  // namespace
 
 Driver::Driver(std::FILE* out, std::FILE* err, int width, int height)
@@ -369,29 +397,7 @@ const std::vector<Driver::Command>& Driver::commands() {
          [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeSettingsChanged(); }; }},
         {"query", "query NAME", "prints \"= ANSWER\" of a host entry named without \"native\", e.g. IsSolved", 1, 1,
          [](Driver& d, const Words& w, std::string& error) -> Action {
-             static const std::vector<std::pair<std::string, std::function<std::string()>>> queries = {
-                 {"HasUndo", [] { return yesNo(qvhost::nativeHasUndo()); }},
-                 {"HasRedo", [] { return yesNo(qvhost::nativeHasRedo()); }},
-                 {"IsSolved", [] { return yesNo(qvhost::nativeIsSolved()); }},
-                 {"IsCleared", [] { return yesNo(qvhost::nativeIsCleared()); }},
-                 {"GetErrorsCount", [] { return std::to_string(qvhost::nativeGetErrorsCount()); }},
-                 {"GetNextMoveHintCategory", [] { return std::to_string(qvhost::nativeGetNextMoveHintCategory()); }},
-                 {"GetPlayTime", [] { return std::to_string(qvhost::nativeGetPlayTime()); }},
-                 {"GetBottomInset", [] { return std::to_string(qvhost::nativeGetBottomInset()); }},
-                 {"GetCurColor", [] { return std::to_string(qvhost::nativeGetCurColor()); }},
-                 {"GetPanesFreeze", [] { return yesNo(qvhost::nativeGetPanesFreeze()); }},
-                 {"GetRulersState", [] { return std::to_string(qvhost::nativeGetRulersState()); }},
-                 {"GetAlternateBarPinned", [] { return yesNo(qvhost::nativeGetAlternateBarPinned()); }},
-                 {"GetColors",
-                  [] {
-                      auto colours = qvhost::nativeGetColors();
-                      if (!colours) return std::string("none");
-                      std::string s;
-                      for (size_t i = 0; i < colours->size(); ++i) s += (i ? " " : "") + std::to_string((*colours)[i]);
-                      return s;
-                  }},
-             };
-             for (auto& q : queries)
+             for (auto& q : queryEntries())
                  if (q.first == w[1]) {
                      auto fn = q.second;
                      return [&d, fn] { d.print("= " + fn()); };
@@ -400,8 +406,9 @@ const std::vector<Driver::Command>& Driver::commands() {
              return nullptr;
          }},
         {"call", "call NAME [VALUE]",
-         "calls a host entry named without \"native\", e.g. SetPanesFreeze true or Undo", 1, 2,
-         [](Driver&, const Words& w, std::string& error) -> Action {
+         "calls a host entry named without \"native\", e.g. SetPanesFreeze true, Undo; answers print as for query",
+         1, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
              // Entries that take nothing, a whole number or true/false.
              static const std::vector<std::pair<std::string, std::function<void()>>> plain = {
                  {"Undo", [] { qvhost::nativeUndo(); }},
@@ -443,6 +450,16 @@ const std::vector<Driver::Command>& Driver::commands() {
                      auto fn = e.second;
                      const bool v = w[2] == "true";
                      return [fn, v] { fn(v); };
+                 }
+             if (w[1] == "SetPuzzle" && hasValue) {
+                 const std::string id = w[2];
+                 return [id] { qvhost::nativeSetPuzzle(id); };
+             }
+             for (auto& q : queryEntries())
+                 if (q.first == w[1]) {
+                     if (hasValue) break;
+                     auto fn = q.second;
+                     return [&d, fn] { d.print("= " + fn()); };
                  }
              error = "unknown entry or bad value: " + w[1] + (hasValue ? " " + w[2] : "");
              return nullptr;
