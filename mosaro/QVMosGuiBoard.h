@@ -265,6 +265,7 @@ public:
     void updateCellDrag(int32_t index);
     bool updateDragGesture(const eng::Point& point);
     // `record`: a boolean object.
+    void flushChangedCells();
     void updateChangedCells(eng::Ref* record);
     bool isPointOnLeftPaneEdge(const eng::Point& point);
     bool isPointOnTopPaneEdge(const eng::Point& point);
