@@ -130,6 +130,13 @@ bool QVMosGuiBoard::init() {
             (this->*handler)(p);
         }, name);
     };
+    // Going to the background: the check-off still pending from the last
+    // gesture runs now, in that gesture's undo step, so that the save written
+    // next holds it (a process ended in the background would lose it).
+    nc->addObserver(this, [this](eng::Ref*) {
+        eng::RefPtr<eng::Ref> self(this);
+        if (QVAppUtils::hasPendingSelector(kMosCallChangedCells)) updateChangedCells(eng::Bool::create(true));
+    }, NOTIFY_SYSTEM_APP_WILL_CLOSE);
     observeModel(NOTIFY_SOLVED, &QVMosGuiBoard::onDataUpdated);
     observeModel(NOTIFY_CLEARED, &QVMosGuiBoard::onDataUpdated);
     observeModel(NOTIFY_CELL_CHANGED, &QVMosGuiBoard::onCellChanged);

@@ -176,6 +176,10 @@ void QVAppUtils::cancelPerformSelector(int tag) {
     if (actionsNode() && tag != 0) actionsNode()->stopActionByTag(tag);
 }
 
+bool QVAppUtils::hasPendingSelector(int tag) {
+    return tag != 0 && actionsNode() && actionsNode()->getActionByTag(tag) != nullptr;
+}
+
 void QVAppUtils::resetCachedFacts() {
     familyName.reset();
     deviceDensity = 0;

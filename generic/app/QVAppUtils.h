@@ -53,6 +53,8 @@ public:
                                 eng::Ref* object, int tag);
     // Stops the first pending delayed call with `tag`; nothing for tag 0.
     static void cancelPerformSelector(int tag);
+    // Whether a delayed call with `tag` is still to run; false for tag 0.
+    static bool hasPendingSelector(int tag);
 
     // Token lists: pieces of `text` cut where `separator` occurs, empty
     // pieces dropped (autoreleased array of string objects). The search goes

@@ -28,6 +28,7 @@ QVGenPuzzle* loadPuzzleWithId(const std::string& puzzleId) {
 
 void enterBackground(eng::Ref* sender) {
     if (QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle()) puzzle->setPlayTimePaused(true);
+    eng::NotificationCenter::getInstance()->postNotification(NOTIFY_SYSTEM_APP_WILL_CLOSE);
     auto* note = QVGenModelUpdateNotification::create(eng::String::create(NOTIFY_SYSTEM_APP_CLOSING), sender);
     eng::NotificationCenter::getInstance()->postNotification(NOTIFY_SYSTEM_APP_CLOSING, note);
 }

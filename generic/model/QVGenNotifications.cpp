@@ -1,5 +1,6 @@
 #include "generic/model/QVGenNotifications.h"
 
+const char* const NOTIFY_SYSTEM_APP_WILL_CLOSE = "systemAppWillClose";
 const char* const NOTIFY_SYSTEM_APP_CLOSING = "systemAppClosing";
 const char* const NOTIFY_SYSTEM_PUZZLE_CLOSING = "systemPuzzleClosing";
 const char* const NOTIFY_SYSTEM_PUZZLE_RELOADING = "systemPuzzleReloading";

@@ -6,6 +6,10 @@
 #pragma once
 
 // Lifecycle.
+// Posted just before "systemAppClosing", so that work still pending from
+// the last gesture (its delayed check-off) reaches the model before the
+// save and the history are written.
+extern const char* const NOTIFY_SYSTEM_APP_WILL_CLOSE;      // "systemAppWillClose"
 extern const char* const NOTIFY_SYSTEM_APP_CLOSING;         // "systemAppClosing"
 extern const char* const NOTIFY_SYSTEM_PUZZLE_CLOSING;      // "systemPuzzleClosing"
 extern const char* const NOTIFY_SYSTEM_PUZZLE_RELOADING;    // "systemPuzzleReloading"

@@ -52,6 +52,7 @@ TEST(DriverReopen, ANewProcessRestoresTheViewPanesRulersCursorAndColour) {
                        "drag 3 1 3 4\n"
                        "tap 5 5\n"
                        "call SetCurColor 3\n"
+                       "clock +1\n"  // the check-off of the last gesture has run
                        "frame\n" +
                            queries + "screenshot " + root.file("before.png") + "\nbackground\n");
     testenv::writeFile(root.file("second.mos"),
@@ -79,6 +80,37 @@ TEST(DriverReopen, ANewProcessRestoresTheViewPanesRulersCursorAndColour) {
     ASSERT_TRUE(before && after);
     int bad = 0;
     EXPECT_EQ(0, rendertest::maxChannelDiff(*before, *after, &bad)) << bad << " pixels differ";
+}
+
+}  // namespace
+
+namespace {
+
+// A paint drag checks its clue off 0.75 s later. Going to the background
+// before then must still save the check mark, in the drag's own undo step:
+// the process may end in the background and never run the delayed call.
+TEST(DriverReopen, ACheckOffStillPendingAtTheBackgroundIsSaved) {
+    testenv::TempDir root;
+    testenv::writeFile(root.file("first.mos"),
+                       "install puzzles/MOSA0002.xml\n"
+                       "setting Settings-PrecisionCursor false\n"
+                       "open MOSA0002\n"
+                       "frame\n"
+                       "color 1\n"
+                       "drag 0 1 0 2\n"
+                       "frame\n"
+                       "background\n");
+    testenv::writeFile(root.file("second.mos"), "open MOSA0002\nframe\nprint board\nundo\nprint board\n");
+    std::string first, second;
+    ASSERT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --script '" + root.file("first.mos") + "'", &first))
+        << first;
+    ASSERT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --script '" + root.file("second.mos") + "'", &second))
+        << second;
+    const std::string reopened = lineStarting(second, "checked");
+    EXPECT_NE(std::string::npos, reopened.find("0,-2")) << second;
+    // One undo takes back the drag and its check mark together.
+    const std::string undone = lineStarting(second.substr(second.find(reopened) + reopened.size()), "checked");
+    EXPECT_EQ("checked", undone) << second;
 }
 
 }  // namespace

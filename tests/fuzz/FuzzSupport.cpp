@@ -19,7 +19,6 @@
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatHeader.h"
 #include "generic/format/QVGenFormatPalette.h"
-#include "generic/format/QVGenFormatRow.h"
 #include "generic/format/QVGenFormatVersion.h"
 #include "mosaro/QVMosFormatPuzzle.h"
 
@@ -34,20 +33,6 @@ std::string& scratch() {
 
 void textChild(pugi::xml_node parent, const char* name, eng::String* value) {
     if (value) parent.append_child(name).text().set(value->getCString());
-}
-
-// A cell token as a number: grids hold decimal text or integer objects.
-bool cellValue(eng::Ref* cell, long* value) {
-    if (auto* n = dynamic_cast<eng::Integer*>(cell)) {
-        *value = n->getValue();
-        return true;
-    }
-    if (auto* s = dynamic_cast<eng::String*>(cell)) {
-        char* end = nullptr;
-        *value = std::strtol(s->getCString(), &end, 10);
-        return end && *end == '\0' && end != s->getCString();
-    }
-    return false;
 }
 
 }  // namespace
@@ -142,22 +127,6 @@ void writePuzzle(QVMosFormatPuzzle* puzzle, pugi::xml_document& doc) {
                 }
     }
     if (QVGenFormatGrid* grid = data->getSolution()) grid->toXML(dataNode.append_child("solution"));
-}
-
-bool solutionWithinPalette(QVMosFormatPuzzle* puzzle) {
-    QVMosFormatData* data = puzzle ? puzzle->getData() : nullptr;
-    QVGenFormatPalette* palette = data ? data->getPalette() : nullptr;
-    QVGenFormatGrid* grid = data ? data->getSolution() : nullptr;
-    if (!palette || !grid || !grid->getRows()) return true;
-    for (eng::Ref* item : *grid->getRows()) {
-        auto* row = dynamic_cast<QVGenFormatRow*>(item);
-        if (!row || !row->getCells()) continue;
-        for (eng::Ref* cell : *row->getCells()) {
-            long v = 0;
-            if (cellValue(cell, &v) && v >= palette->getSize()) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace fuzz

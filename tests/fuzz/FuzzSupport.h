@@ -31,11 +31,4 @@ std::string text(const pugi::xml_document& doc);
 // properties, the dimensions, the palette and the solution grid.
 void writePuzzle(QVMosFormatPuzzle* puzzle, pugi::xml_document& doc);
 
-// True when every solution value of a read puzzle is below its palette's
-// size. SEED: the grid reader does not bound cell values by the palette
-// yet; until it does, a value far above the palette makes the game's model
-// allocate one object per value up to it, so open-play-save leaves such
-// puzzles out of what it opens. Once the reader refuses them this is always true.
-bool solutionWithinPalette(QVMosFormatPuzzle* puzzle);
-
 }  // namespace fuzz

@@ -17,7 +17,6 @@
 #include "engine/platform/FileUtils.h"
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVHostEntries.h"
-#include "mosaro/QVMosFormatPuzzle.h"
 #include "mosaro/QVMosModelBoard.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/PlaySession.h"
@@ -62,17 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             eng::FileUtils::removeFile(files[i]);
         else
             eng::FileUtils::writeFileAtomically(files[i], parts[size_t(i) + 1]);
-    }
-
-    // Puzzles whose values the reader does not bound yet are left out.
-    {
-        pugi::xml_document doc;
-        QVMosFormatPuzzle* puzzle = QVMosFormatPuzzle::create();
-        if (doc.load_buffer(parts[0].data(), parts[0].size()) && puzzle->fromXML(doc.document_element(), nullptr) &&
-            !fuzz::solutionWithinPalette(puzzle)) {
-            eng::AutoreleasePool::drain();
-            return 0;
-        }
     }
 
     QVGenPuzzle* puzzle = play::open(kId);

@@ -4,13 +4,14 @@
 # BUILD_DIR/corpus/NAME; crashes, leaks and slow inputs land in
 # BUILD_DIR/artifacts/NAME). Prints one line per target: executions, speed,
 # corpus, the slowest input, and the verdict. Exits 1 when any target failed.
+# FUZZ_TARGETS names a subset ("puzzle save ...").
 #   tests/fuzz/run.sh BUILD_DIR SECONDS [JOBS]
 set -u
 cd "$(dirname "$0")/../.."
 build=$1
 seconds=$2
 jobs=${3:-1}
-targets="puzzle save history settings view_state open_play_save"
+targets=${FUZZ_TARGETS:-"puzzle save history settings view_state open_play_save"}
 
 run_one() {
   name=$1

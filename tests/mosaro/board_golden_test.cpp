@@ -46,7 +46,8 @@ TEST_F(BoardGolden, OpenedFromASaveWithPaintedCellsBlanksAndCheckedOffClues) {
          "set 2 3 2\nset 2 4 2\nset 2 5 2\n"              // the flower's centre
          "set 0 0 0\nset 0 1 0\nset 9 0 0\n"              // blanks
          "set 9 4 3\n"                                     // the stem's foot
-         "hint 0 -1\nhint -1 4\n"                          // two clues checked off
+         "clock +1\nframe\n"                               // the check-off of those cells runs
+         "hint 0 -1\nhint -1 4\n"                          // two clues checked off by hand
          "frame\nbackground\n");
     EXPECT_TRUE(shotMatches("open MOSA0002\n", "board_from_save"));
 }
