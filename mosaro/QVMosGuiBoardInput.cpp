@@ -378,7 +378,7 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
 // runs it first, so that it joins the previous gesture's undo step and not
 // the step the new gesture is about to make.
 void QVMosGuiBoard::flushChangedCells() {
-    if (gestureActive_ || !changedCells_ || changedCells_->count() == 0) return;
+    if (gestureActive_ || !QVAppUtils::hasPendingSelector(kMosCallChangedCells)) return;
     updateChangedCells(eng::Bool::create(true));
 }
 
