@@ -329,7 +329,7 @@ public:
     eng::Rect precisionDragBounds();
     // The frozen-pane limits and the locked-rulers rule of a cursor move
     // from `before` to `q` (board points).
-    void limitAtFrozenPanes(eng::Point& q, const eng::Point& before);
+    void limitAtFrozenPanes(eng::Point& q);
 
     // --- read access (tests, the driver) -------------------------------------
     QVMosGuiBoardDrawNode* getGridPane() const { return gridPane_.get(); }
