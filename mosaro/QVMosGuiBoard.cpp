@@ -181,10 +181,14 @@ float QVMosGuiBoard::getInitialZoomForWinSize(const eng::Size& win) {
     const float m = getBoardMargin();
     const eng::Size board = getBoardSize();
     const float fit = std::min((win.width - 2 * m) / board.width, (win.height - reserve - 2 * m) / board.height);
+    if (fit > 0) return fit;
     // An inset that leaves no room (a damaged view-state file, a confused
     // host) must not turn the board over or shrink it to nothing.
-    if (fit > 0 || reserve == 0) return fit;
-    return std::min((win.width - 2 * m) / board.width, (win.height - 2 * m) / board.height);
+    const float unreserved = std::min((win.width - 2 * m) / board.width, (win.height - 2 * m) / board.height);
+    if (unreserved > 0) return unreserved;
+    // Nor must a window smaller than the margins (a surface of a few pixels
+    // while the host resizes): the board is fitted without them, never at zero.
+    return std::max(std::min(win.width / board.width, win.height / board.height), 1e-3f);
 }
 
 float QVMosGuiBoard::getMaxZoomForWinSize(const eng::Size& win) {

@@ -190,6 +190,23 @@ TEST_F(BoardViewStateTest, AnInsetTallerThanTheWindowLeavesTheFitWithoutReserve)
     EXPECT_GT(b->getScale(), 0);
 }
 
+// The margins come from the window the board opened in; a surface shrunk
+// below them afterwards must still fit the board upright.
+TEST_F(BoardViewStateTest, AWindowShrunkBelowTheMarginsKeepsTheBoardUpright) {
+    for (float side : {10.0f, 8.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        QVMosGuiBoard* b = openBoard(puzzle());
+        ASSERT_TRUE(b);
+        QVRenderer::surfaceChanged(static_cast<int32_t>(side), static_cast<int32_t>(side));
+        QVRenderer::drawFrame();
+        const eng::Size board = b->getBoardSize();
+        EXPECT_GT(b->getInitialZoom(), 0);
+        EXPECT_LE(b->getInitialZoom(), std::min(side / board.width, side / board.height) + 1e-6f);
+        EXPECT_GT(b->getScale(), 0);
+        QVRenderer::shutdown();
+    }
+}
+
 TEST_F(BoardViewStateTest, FreezingToTheCurrentStateNeitherPansNorMovesAnything) {
     QVMosGuiBoard* b = openBoard(puzzle());
     ASSERT_TRUE(b);
