@@ -265,6 +265,7 @@ public:
     void updateCellDrag(int32_t index);
     bool updateDragGesture(const eng::Point& point);
     // `record`: a boolean object.
+    void flushChangedCells();
     void updateChangedCells(eng::Ref* record);
     bool isPointOnLeftPaneEdge(const eng::Point& point);
     bool isPointOnTopPaneEdge(const eng::Point& point);
@@ -328,7 +329,7 @@ public:
     eng::Rect precisionDragBounds();
     // The frozen-pane limits and the locked-rulers rule of a cursor move
     // from `before` to `q` (board points).
-    void limitAtFrozenPanes(eng::Point& q, const eng::Point& before);
+    void limitAtFrozenPanes(eng::Point& q);
 
     // --- read access (tests, the driver) -------------------------------------
     QVMosGuiBoardDrawNode* getGridPane() const { return gridPane_.get(); }

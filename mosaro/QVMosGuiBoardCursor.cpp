@@ -350,13 +350,26 @@ void QVMosGuiBoard::snapCursorToRulers() {
 
 // --- moving the cursor -------------------------------------------------------------------
 
-void QVMosGuiBoard::limitAtFrozenPanes(eng::Point& q, const eng::Point& before) {
+void QVMosGuiBoard::limitAtFrozenPanes(eng::Point& q) {
     const eng::Point& o = getCellsOrigin();
     if (panesFreeze_ && getCursor() == gridCursor_.get() && leftPane_ && topPane_) {
         const float ex = leftPane_->getNodeToParentTransform().apply(o).x;
         const float ey = topPane_->getNodeToParentTransform().apply(o).y;
-        if (ex > o.x + kTol) q.x = before.x < ex - kTol && !rulerDragX_ ? std::max(q.x, ex) : std::max(q.x, o.x);
-        if (ey < o.y - kTol) q.y = before.y > ey + kTol && !rulerDragY_ ? std::min(q.y, ey) : std::min(q.y, o.y);
+        // Keep the cursor on the cells the panes leave in view: a column or
+        // row that shows less than half of itself at the pane's edge is
+        // covered, the cursor would not show on it and taps there would do
+        // nothing. A dragged ruler may still reach the clue border.
+        const float c = static_cast<float>(getCellSize());
+        if (ex > o.x + kTol) {
+            float vx = getCellCenterAt(eng::Point(ex + kTol, q.y)).x;
+            if (vx < ex - kTol) vx += c;
+            q.x = rulerDragX_ ? std::max(q.x, o.x) : std::max(q.x, vx);
+        }
+        if (ey < o.y - kTol) {
+            float vy = getCellCenterAt(eng::Point(q.x, ey - kTol)).y;
+            if (vy > ey + kTol) vy -= c;
+            q.y = rulerDragY_ ? std::min(q.y, o.y) : std::min(q.y, vy);
+        }
     }
     if (rulersState_ == 2) {
         eng::Point x = getRulersCrossPoint();
@@ -478,7 +491,7 @@ void QVMosGuiBoard::refreshCursorLocation(const eng::Point& delta) {
         } else if (q.y > limit.y + kTol) {
             q.x = std::max(q.x, limit.x);
         }
-        limitAtFrozenPanes(q, before);
+        limitAtFrozenPanes(q);
     }
 
     // 4. The cell under the cursor, and the pane whose cursor shows it.
@@ -531,7 +544,7 @@ void QVMosGuiBoard::snapCursor() {
             }
         }
     }
-    limitAtFrozenPanes(p, before);
+    limitAtFrozenPanes(p);
     if (!panesFreeze_ && getCursor() != gridCursor_.get() && gridCursor_ && isPointOnMainBoardOnly(p))
         setCursor(gridCursor_.get());
     QVGenGuiCursor* cursor = getCursor();

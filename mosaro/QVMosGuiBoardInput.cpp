@@ -111,6 +111,7 @@ void QVMosGuiBoard::onTapGesture(QVGenGuiGestureState, const eng::Point& locatio
         bool onCol = position->getCol() == snap->getCol() && position->getCol() >= 0;
         if (!onRow && !onCol) return;
     }
+    flushChangedCells();
     if (!precisionCursorMode_) {
         if (isPointOnTopPane(tapPoint) || isPointOnLeftPane(tapPoint) || rulersState_ == 2)
             model_->setSelectedCell(position.get());
@@ -175,9 +176,9 @@ void QVMosGuiBoard::onLongPressGesture(QVGenGuiGestureState state, const eng::Po
     }
     eng::Point pressPoint = touchBeginPoint_ ? *touchBeginPoint_ : (precisionCursorMode_ ? getCursorBoardPoint() : p);
     if (state == QVGenGuiGestureStateChanged) {
+        flushChangedCells();
         if (!initPressGesture(pressPoint)) return;
         if (!precisionCursorMode_) refreshCursorLocation(getCursorDelta(getCursorCenterAt(pressPoint)));
-        QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
         pressActive_ = true;
         touchBeginPoint_ = pressPoint;
         refreshDragCounterLocation(precisionCursorMode_ ? getCursorBoardPoint() : p);
@@ -371,6 +372,14 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
     dragStartPosition_.reset();
     dragEndPosition_.reset();
     if (dragCounterNode_) dragCounterNode_->setVisible(false);
+}
+
+// A gesture that begins while the previous one's check-off is still waiting
+// runs it first, so that it joins the previous gesture's undo step and not
+// the step the new gesture is about to make.
+void QVMosGuiBoard::flushChangedCells() {
+    if (gestureActive_ || !QVAppUtils::hasPendingSelector(kMosCallChangedCells)) return;
+    updateChangedCells(eng::Bool::create(true));
 }
 
 void QVMosGuiBoard::updateChangedCells(eng::Ref* recordObject) {

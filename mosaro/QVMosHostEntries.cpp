@@ -63,8 +63,10 @@ int32_t nativeGetRulersState() {
     QVMosGuiBoard* layer = guardedGameBoardLayer();
     return layer ? layer->getRulersState() : 1;
 }
+// The rulers have three states (off, shown, locked); a host's other numbers
+// are brought to the nearest, so gui.xml never holds a state that means nothing.
 void nativeSetRulersState(int32_t state) {
-    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setRulersState(state);
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setRulersState(std::clamp(state, 0, 2));
 }
 bool nativeGetAlternateBarPinned() {
     QVMosGuiBoard* layer = guardedGameBoardLayer();

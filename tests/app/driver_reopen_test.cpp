@@ -114,3 +114,43 @@ TEST(DriverReopen, ACheckOffStillPendingAtTheBackgroundIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the panes frozen over part of the grid and the board panned under
+// them, a tap under the left pane moves the cursor to the first column in
+// view; the reopened board shows the same cursor, the same column ruler
+// and the same picture.
+TEST(DriverReopen, ACursorBesideAFrozenPaneComesBackWithItsRuler) {
+    testenv::TempDir root;
+    testenv::writeFile(root.file("first.mos"),
+                       "install puzzles/MOSA0003.xml\n"
+                       "setting Settings-PrecisionCursor false\n"
+                       "open MOSA0003\n"
+                       "frame\n"
+                       "pinch 1.8\n"
+                       "freeze 1\n"
+                       "pan -100 -200\n"
+                       "call SetRulersState 1\n"
+                       "tap 5 5\n"
+                       "clock +1\n"
+                       "frame\n"
+                       "print view\n"
+                       "screenshot " + root.file("before.png") + "\nbackground\n");
+    testenv::writeFile(root.file("second.mos"), "setting Settings-PrecisionCursor false\nopen MOSA0003\nframe\nprint view\n"
+                                                "screenshot " + root.file("after.png") + "\n");
+    std::string first, second;
+    ASSERT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --script '" + root.file("first.mos") + "'", &first))
+        << first;
+    ASSERT_EQ(0, testenv::runDriver("--data-root '" + root.path() + "' --script '" + root.file("second.mos") + "'", &second))
+        << second;
+    const std::string view = lineStarting(first, "view ");
+    ASSERT_FALSE(view.empty()) << first;
+    EXPECT_EQ(view, lineStarting(second, "view "));
+    eng::RefPtr<eng::Image> before = loadPng(root.file("before.png")), after = loadPng(root.file("after.png"));
+    ASSERT_TRUE(before && after);
+    int bad = 0;
+    EXPECT_EQ(0, rendertest::maxChannelDiff(*before, *after, &bad)) << bad << " pixels differ";
+}
+
+}  // namespace
