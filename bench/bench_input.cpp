@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <type_traits>
 
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
@@ -62,19 +61,6 @@ std::string puzzleXml(const std::string& serial, int size, int colours) {
     return xml + "</solution></data></puzzle>";
 }
 
-// The data directory of a puzzle id as a path, whether the lookup hands back
-// a string object to release or a plain string.
-template <class Dir>
-std::string dirPath(Dir dir) {
-    if constexpr (std::is_pointer_v<Dir>) {
-        std::string path = dir ? dir->getString() : std::string();
-        if (dir) dir->release();
-        return path;
-    } else {
-        return dir;
-    }
-}
-
 // The core with one board open; drops every log line.
 struct Session {
     struct Close : QVGenPuzzle {
@@ -103,7 +89,7 @@ struct Session {
         QVChangeNotifier::createSharedNotifier();
         const std::string serial = std::to_string(1000 + size);
         const std::string id = "BN" + serial;
-        const std::string d = dirPath(QVAppUtils::getDataDir(id));
+        const std::string d = QVAppUtils::getDataDir(id);
         eng::FileUtils::createDirectories(d);
         eng::FileUtils::writeFileAtomically(d + "/caf.xml", puzzleXml(serial, size, colours));
         qvhost::nativeSetPuzzle(id);

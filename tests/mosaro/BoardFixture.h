@@ -79,10 +79,7 @@ struct BoardFixture : apptest::RealPuzzleFixture {
     static QVMosGuiBoard* board() {
         GenericApplication* app = QVRenderer::application();
         eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
-        if (!scene) return nullptr;
-        for (eng::Node* n : scene->getChildren())
-            if (auto* b = dynamic_cast<QVMosGuiBoard*>(n)) return b;
-        return nullptr;
+        return scene ? scene->getChildOfType<QVMosGuiBoard>() : nullptr;
     }
 };
 

@@ -4,7 +4,6 @@
 // them before committing).
 #include <gtest/gtest.h>
 
-#include <type_traits>
 
 #include "engine/render/Image.h"
 #include "tests/engine/render_support.h"
@@ -14,14 +13,6 @@ namespace {
 
 using eng::Point;
 using inputtest::InputBoard;
-
-// The frame read back, whether it comes as a new object to adopt or as a
-// holder already.
-template <class Frame>
-eng::RefPtr<eng::Image> owned(Frame frame) {
-    if constexpr (std::is_pointer_v<Frame>) return eng::adoptRef(frame);
-    else return frame;
-}
 
 struct InputGolden : InputBoard {
     QVMosGuiBoard* b = nullptr;
@@ -39,7 +30,7 @@ struct InputGolden : InputBoard {
     }
     ::testing::AssertionResult shot(const std::string& golden) {
         QVRenderer::drawFrame();
-        eng::RefPtr<eng::Image> image = owned(QVRenderer::newFrameImage());
+        eng::RefPtr<eng::Image> image = QVRenderer::newFrameImage();
         return rendertest::matchesGolden(image.get(), golden);
     }
     Point centre(int row, int col) { return b->getCellCenterByPosition(QVGenModelPosition::create(row, col)); }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -18,45 +17,19 @@
 #include "generic/gui/QVGenGuiUtils.h"
 #include "mosaro/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
+#include "tests/mosaro/BoardFixture.h"
 #include "tools/mosaro/host_bitmaps.h"
 
 namespace inputtest {
 
 using eng::Point;
 
-// The data directory of a puzzle id as a path, whether the lookup hands back
-// a string object to release or a plain string.
-template <class Dir>
-std::string dirPath(Dir dir) {
-    if constexpr (std::is_pointer_v<Dir>) {
-        std::string path = dir ? dir->getString() : std::string();
-        if (dir) dir->release();
-        return path;
-    } else {
-        return dir;
-    }
-}
-
 // A puzzle opened as the shell opens it, on an offscreen surface, with the
 // precision cursor and the run-by-run check-off off.
-struct InputBoard : apptest::RealPuzzleFixture {
+struct InputBoard : mostest::BoardFixture {
     void SetUp() override {
-        RealPuzzleFixture::SetUp();
-        QVChangeNotifier::setSharedNotifier(nullptr);
-        QVGenPuzzleFactory::setSharedFactory(nullptr);
-        QVGenGuiUtils::resetZoomFactor();
-        mosaro_driver::registerHostBitmaps(host);
-        host.registerMethod(QVAppUtils::HOST_CLASS, "isDeviceTablet", "()Z",
-                            [](const eng::HostArgs&) { return eng::HostValue::ofBool(false); });
-        host.registerMethod(QVAppUtils::HOST_CLASS, "getDeviceDensity", "()F",
-                            [](const eng::HostArgs&) { return eng::HostValue::ofFloat(1); });
-        eng::UserDefault::getInstance()->setBoolForKey("Settings-PrecisionCursor", false);
+        BoardFixture::SetUp();
         eng::UserDefault::getInstance()->setBoolForKey("Settings-CheckOffHints", false);
-    }
-    void TearDown() override {
-        QVRenderer::shutdown();
-        QVGenGuiUtils::resetZoomFactor();
-        RealPuzzleFixture::TearDown();
     }
 
     // A rows x cols puzzle whose solution alternates colour 1 and background
@@ -70,13 +43,13 @@ struct InputBoard : apptest::RealPuzzleFixture {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) cells.push_back(c % 2 == 0 ? 1 : 0);
         const std::string id = std::string("TV") + name;
-        testenv::writeFile(dirPath(QVAppUtils::getDataDir(id)) + "/caf.xml",
+        testenv::writeFile(QVAppUtils::getDataDir(id) + "/caf.xml",
                            apptest::gamePuzzleXml(name, rows, cols, cells, colours));
         return start(id, w, h);
     }
     // One of the sample puzzles of puzzles/ (e.g. "MOSA0002").
     QVMosGuiBoard* openSample(const std::string& id, int w = 480, int h = 800) {
-        testenv::writeFile(dirPath(QVAppUtils::getDataDir(id)) + "/caf.xml",
+        testenv::writeFile(QVAppUtils::getDataDir(id) + "/caf.xml",
                            testenv::readFile(testenv::sourceDir() + "/puzzles/" + id + ".xml"));
         return start(id, w, h);
     }
@@ -105,11 +78,6 @@ struct InputBoard : apptest::RealPuzzleFixture {
     int32_t value(int row, int col) {
         QVGenModelBoard* m = board()->getModelBoard();
         return m->getCellCurrent(m->getCellIndex(row, col));
-    }
-    static QVMosGuiBoard* board() {
-        GenericApplication* app = QVRenderer::application();
-        eng::Scene* scene = app ? app->getGuiBoardScene() : nullptr;
-        return scene ? scene->getChildOfType<QVMosGuiBoard>() : nullptr;
     }
     // Window point (design points, y up) of a board point.
     static Point window(QVMosGuiBoard* b, const Point& p) { return b->convertToWorldSpace(p); }
