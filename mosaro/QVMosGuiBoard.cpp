@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/UserDefault.h"
@@ -153,7 +154,13 @@ bool QVMosGuiBoard::init() {
     return true;
 }
 
-QVMosModelBoard* QVMosGuiBoard::mosBoard() { return dynamic_cast<QVMosModelBoard*>(model_.get()); }
+// Asked for on every cell a gesture or a frame touches: the exact type is
+// checked first, so the common case costs no dynamic_cast (BM_Tap).
+QVMosModelBoard* QVMosGuiBoard::mosBoard() {
+    QVGenModelBoard* m = model_.get();
+    if (m && typeid(*m) == typeid(QVMosModelBoard)) return static_cast<QVMosModelBoard*>(m);
+    return dynamic_cast<QVMosModelBoard*>(m);
+}
 
 int32_t QVMosGuiBoard::getPaletteSize() {
     if (!paletteColors_.empty()) return static_cast<int32_t>(paletteColors_.size());
