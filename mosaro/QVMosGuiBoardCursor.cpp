@@ -526,20 +526,39 @@ void QVMosGuiBoard::snapCursor() {
     eng::Point p = getCursorCenterByPosition(snap.get());
     const eng::Point before = getCursorBoardPoint();
     if (getBoardVisibleBounds().containsPoint(before)) {
-        // Keep the cursor on a cell that shows. SEED: a cursor on a clue (a
-        // negative snap row or column) is not yet kept within the visible
-        // clue cells; it snaps to the clue's centre as it is.
+        // Keep the cursor on a cell that shows: along the cross point's column
+        // between the lowest and highest visible cells of that column (its clue
+        // cells above the grid when the cursor is on a column clue), along its
+        // row likewise.
         eng::Rect g = getGridVisibleBounds();
+        const eng::Rect b = getBoardVisibleBounds();
         eng::RefPtr<QVGenModelPosition> cross = getCursorPositionAt(getRulersCrossPoint(), gridPane_.get());
-        if (g.size.width > 0 && g.size.height > 0) {
-            if (snap->getCol() == cross->getCol() && snap->getRow() >= 0) {
-                float lo = getCellCenterAt(eng::Point(p.x, g.getMinY() + 0.5f)).y;
-                float hi = getCellCenterAt(eng::Point(p.x, g.getMaxY() - 0.5f)).y;
+        QVMosModelBoard* m = mosBoard();
+        const float c = static_cast<float>(getCellSize());
+        const float gap = static_cast<float>(paneGap_);
+        const eng::Point& o = getCellsOrigin();
+        const bool gridShows = g.size.width > 0 && g.size.height > 0;
+        if (snap->getCol() == cross->getCol()) {
+            float from = g.getMinY(), to = g.getMaxY();
+            if (snap->getRow() < 0) {  // the column's clues: from the gap up
+                from = std::max(b.getMinY(), o.y + gap);
+                to = std::min(b.getMaxY(), o.y + gap + c * static_cast<float>(m ? m->getMaxColsHints() : 0));
+            }
+            if (snap->getRow() < 0 ? to - from > 1 : gridShows) {
+                float lo = getCellCenterAt(eng::Point(p.x, from + 0.5f)).y;
+                float hi = getCellCenterAt(eng::Point(p.x, to - 0.5f)).y;
                 p.y = std::max(lo, std::min(hi, p.y));
             }
-            if (snap->getRow() == cross->getRow() && snap->getCol() >= 0) {
-                float lo = getCellCenterAt(eng::Point(g.getMinX() + 0.5f, p.y)).x;
-                float hi = getCellCenterAt(eng::Point(g.getMaxX() - 0.5f, p.y)).x;
+        }
+        if (snap->getRow() == cross->getRow()) {
+            float from = g.getMinX(), to = g.getMaxX();
+            if (snap->getCol() < 0) {  // the row's clues: left of the gap
+                from = std::max(b.getMinX(), o.x - gap - c * static_cast<float>(m ? m->getMaxRowsHints() : 0));
+                to = std::min(b.getMaxX(), o.x - gap);
+            }
+            if (snap->getCol() < 0 ? to - from > 1 : gridShows) {
+                float lo = getCellCenterAt(eng::Point(from + 0.5f, p.y)).x;
+                float hi = getCellCenterAt(eng::Point(to - 0.5f, p.y)).x;
                 p.x = std::max(lo, std::min(hi, p.x));
             }
         }
