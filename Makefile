@@ -53,8 +53,11 @@ build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The software GL driver rasterises on the calling thread (LP_NUM_THREADS=0): with its worker
+# threads alive at exit, the leak check's stop-the-world crashed in the driver's processes on a
+# two-core machine.
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LP_NUM_THREADS=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
