@@ -136,7 +136,7 @@ bool QVMosGuiBoard::init() {
     // next holds it (a process ended in the background would lose it).
     nc->addObserver(this, [this](eng::Ref*) {
         eng::RefPtr<eng::Ref> self(this);
-        if (QVAppUtils::hasPendingSelector(kMosCallChangedCells)) updateChangedCells(eng::Bool::create(true));
+        flushChangedCells();
     }, NOTIFY_SYSTEM_APP_WILL_CLOSE);
     observeModel(NOTIFY_SOLVED, &QVMosGuiBoard::onDataUpdated);
     observeModel(NOTIFY_CLEARED, &QVMosGuiBoard::onDataUpdated);

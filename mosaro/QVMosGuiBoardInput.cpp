@@ -376,7 +376,8 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
 
 // A gesture that begins while the previous one's check-off is still waiting
 // runs it first, so that it joins the previous gesture's undo step and not
-// the step the new gesture is about to make.
+// the step the new gesture is about to make; going to the background runs it
+// too, so that the save holds it.
 void QVMosGuiBoard::flushChangedCells() {
     if (gestureActive_ || !QVAppUtils::hasPendingSelector(kMosCallChangedCells)) return;
     updateChangedCells(eng::Bool::create(true));

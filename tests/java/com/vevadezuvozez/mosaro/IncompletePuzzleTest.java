@@ -16,10 +16,10 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 /**
- * A puzzle whose file reads only in part (a row below the board) through the real JNI entries: the
+ * A puzzle whose file does not read whole (a row below the board) through the real JNI entries: the
  * host gets a toast, the entries answer as for no puzzle, and going to the background writes no file.
  */
-class PartlyReadPuzzleTest {
+class IncompletePuzzleTest {
     static final String ID = "MOSA0090";
 
     @TempDir Path data;

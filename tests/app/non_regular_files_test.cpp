@@ -1,5 +1,5 @@
 // The files of a puzzle replaced by things that are not regular files, and
-// puzzle files that read only in part, played through the driver as a host
+// puzzle files that do not read whole, played through the driver as a host
 // would. A FIFO that a reader opened would stop the driver for good, so each
 // test arms an alarm that turns a hang into a failure.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ std::string session(const testenv::TempDir& root, const std::string& script, int
     return out;
 }
 
-TEST(SpecialFiles, NoReaderOpensAFifo) {
+TEST(NonRegularFiles, NoReaderOpensAFifo) {
     HangGuard guard;
     testenv::TempDir root;
     int status = 0;
@@ -80,7 +80,7 @@ TEST(SpecialFiles, NoReaderOpensAFifo) {
     }
 }
 
-TEST(SpecialFiles, ReadFileRefusesWhatIsNotARegularFile) {
+TEST(NonRegularFiles, ReadFileRefusesWhatIsNotARegularFile) {
     HangGuard guard;
     testenv::TempDir dir;
     const std::string fifo = dir.file("fifo");
@@ -107,9 +107,9 @@ TEST(SpecialFiles, ReadFileRefusesWhatIsNotARegularFile) {
     }
 }
 
-// A puzzle file that reads only in part opens no board: the progress and
+// A puzzle file that does not read whole opens no board: the progress and
 // the history already on disk stay as they are, and nothing new is written.
-TEST(SpecialFiles, PartlyReadPuzzleWritesNothing) {
+TEST(NonRegularFiles, AnIncompletePuzzleWritesNothing) {
     testenv::TempDir root;
     int status = 0;
     std::string out = session(root,
