@@ -225,6 +225,10 @@ public:
     // column (RowGroup) or along its row (ColGroup); 0 outside the cells.
     int32_t getCellRowGroupCount(int32_t index);
     int32_t getCellColGroupCount(int32_t index);
+    // The values above for many cells at a time (the walks along a line):
+    // the model's null value and the paint preview's rectangle are taken
+    // once, each cell is read without a virtual call or a new object.
+    struct ShownCells;
 
     // --- model and action notifications (QVMosGuiBoardNotifications.cpp) -------
     void onDataUpdated(eng::Ref* payload);

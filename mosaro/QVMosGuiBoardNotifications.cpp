@@ -27,21 +27,100 @@ const float kChangedCellsDelay = 0.75f;
 uint32_t rgbOf(const eng::Color3B& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
 }  // namespace
 
+// --- cell values as shown ----------------------------------------------------------
+
+struct QVMosGuiBoard::ShownCells {
+    explicit ShownCells(QVMosGuiBoard* board)
+        : m(board->model_),
+          missing(board->model_->nullValue()),
+          cells(board->model_->getCellsCount()),
+          paint(board->paintValue_) {
+        QVGenModelPosition* a = board->dragStartPosition_.get();
+        QVGenModelPosition* b = board->dragEndPosition_.get();
+        preview = board->pressActive_ && a && b;
+        if (!preview) return;
+        r0 = std::min(a->getRow(), b->getRow());
+        r1 = std::max(a->getRow(), b->getRow());
+        c0 = std::min(a->getCol(), b->getCol());
+        c1 = std::max(a->getCol(), b->getCol());
+    }
+    // getCellCurrentColor(index).
+    int32_t shown(int32_t index) const {
+        if (index < 0 || index >= cells) return missing;
+        if (preview) {
+            // A cell without a position is read at the null position's
+            // coordinates, as getCellPosition() would give it.
+            int32_t row, col;
+            m->cellRowCol(index, row, col);
+            if (row >= r0 && row <= r1 && col >= c0 && col <= c1) return paint;
+        }
+        return m->currentValueAt(index, missing);
+    }
+    // The model's getCellCurrent(index) and getCellSolution(index).
+    int32_t current(int32_t index) const { return m->currentValueAt(index, missing); }
+    int32_t solution(int32_t index) const { return m->solutionValueAt(index, missing); }
+
+    const QVGenModelBoard* m;
+    int32_t missing;
+    int32_t cells;
+    int32_t paint;
+    bool preview = false;
+    int32_t r0 = 0, r1 = -1, c0 = 0, c1 = -1;
+};
+
+int32_t QVMosGuiBoard::getCellCurrentColor(int32_t index) { return ShownCells(this).shown(index); }
+
+namespace {
+// Cells with the same value in a line through `index`, walking by (dRow,
+// dCol) both ways from it.
+int32_t runLength(const QVGenModelBoard* m, int32_t index, int32_t dRow, int32_t dCol,
+                  const QVMosGuiBoard::ShownCells& cells) {
+    if (index < 0) return 0;
+    const int32_t v = cells.shown(index);
+    int32_t row, col;
+    // A cell off the index map has no neighbours: a run of itself.
+    if (!m->cellRowCol(index, row, col)) return 1;
+    int32_t count = 1;
+    for (int sign = -1; sign <= 1; sign += 2)
+        for (int32_t r = row + sign * dRow, c = col + sign * dCol;; r += sign * dRow, c += sign * dCol) {
+            int32_t i = m->indexAt(r, c);
+            if (i < 0 || cells.shown(i) != v) break;
+            ++count;
+        }
+    return count;
+}
+}  // namespace
+
+int32_t QVMosGuiBoard::getCellRowGroupCount(int32_t index) {
+    if (index < 0 || index >= model_->getCellsCount()) return 0;
+    return runLength(model_, index, 1, 0, ShownCells(this));
+}
+
+int32_t QVMosGuiBoard::getCellColGroupCount(int32_t index) {
+    if (index < 0 || index >= model_->getCellsCount()) return 0;
+    return runLength(model_, index, 0, 1, ShownCells(this));
+}
+
 // --- line states -------------------------------------------------------------------
+//
+// Each walks its line once through ShownCells; rows read the shown values,
+// columns the model's.
 
 bool QVMosGuiBoard::isRowClear(int32_t row) {
     if (row < 0 || row >= model_->getRowsCount()) return false;
     if (gestureActive_ && paintValue_ != -1) return false;
-    for (int32_t col = 0; col < model_->getColsCount(); ++col)
-        if (getCellCurrentColor(model_->getCellIndex(row, col)) != -1) return false;
+    const ShownCells cells(this);
+    for (int32_t col = 0, n = model_->getColsCount(); col < n; ++col)
+        if (cells.shown(model_->indexAt(row, col)) != -1) return false;
     return true;
 }
 
 bool QVMosGuiBoard::isColClear(int32_t col) {
     if (col < 0 || col >= model_->getColsCount()) return false;
     if (gestureActive_ && paintValue_ != -1) return false;
-    for (int32_t row = 0; row < model_->getRowsCount(); ++row)
-        if (model_->getCellCurrent(model_->getCellIndex(row, col)) != -1) return false;
+    const ShownCells cells(this);
+    for (int32_t row = 0, n = model_->getRowsCount(); row < n; ++row)
+        if (cells.current(model_->indexAt(row, col)) != -1) return false;
     return true;
 }
 
@@ -57,8 +136,9 @@ bool QVMosGuiBoard::isRowComplete(int32_t row) {
     if (row < 0 || row >= model_->getRowsCount()) return false;
     if (gestureActive_ && paintValue_ == -1) return false;
     if (solvedSettled(model_)) return true;
-    for (int32_t col = 0; col < model_->getColsCount(); ++col)
-        if (getCellCurrentColor(model_->getCellIndex(row, col)) == -1) return false;
+    const ShownCells cells(this);
+    for (int32_t col = 0, n = model_->getColsCount(); col < n; ++col)
+        if (cells.shown(model_->indexAt(row, col)) == -1) return false;
     return true;
 }
 
@@ -66,8 +146,9 @@ bool QVMosGuiBoard::isColComplete(int32_t col) {
     if (col < 0 || col >= model_->getColsCount()) return false;
     if (gestureActive_ && paintValue_ == -1) return false;
     if (solvedSettled(model_)) return true;
-    for (int32_t row = 0; row < model_->getRowsCount(); ++row)
-        if (model_->getCellCurrent(model_->getCellIndex(row, col)) == -1) return false;
+    const ShownCells cells(this);
+    for (int32_t row = 0, n = model_->getRowsCount(); row < n; ++row)
+        if (cells.current(model_->indexAt(row, col)) == -1) return false;
     return true;
 }
 
@@ -75,9 +156,10 @@ bool QVMosGuiBoard::isRowCorrect(int32_t row) {
     if (row < 0 || row >= model_->getRowsCount()) return false;
     if (gestureActive_ && paintValue_ == -1) return false;
     if (solvedSettled(model_)) return true;
-    for (int32_t col = 0; col < model_->getColsCount(); ++col) {
-        int32_t i = model_->getCellIndex(row, col);
-        if (getCellCurrentColor(i) != model_->getCellSolution(i)) return false;
+    const ShownCells cells(this);
+    for (int32_t col = 0, n = model_->getColsCount(); col < n; ++col) {
+        int32_t i = model_->indexAt(row, col);
+        if (cells.shown(i) != cells.solution(i)) return false;
     }
     return true;
 }
@@ -86,9 +168,10 @@ bool QVMosGuiBoard::isColCorrect(int32_t col) {
     if (col < 0 || col >= model_->getColsCount()) return false;
     if (gestureActive_ && paintValue_ == -1) return false;
     if (solvedSettled(model_)) return true;
-    for (int32_t row = 0; row < model_->getRowsCount(); ++row) {
-        int32_t i = model_->getCellIndex(row, col);
-        if (model_->getCellCurrent(i) != model_->getCellSolution(i)) return false;
+    const ShownCells cells(this);
+    for (int32_t row = 0, n = model_->getRowsCount(); row < n; ++row) {
+        int32_t i = model_->indexAt(row, col);
+        if (cells.current(i) != cells.solution(i)) return false;
     }
     return true;
 }
@@ -113,49 +196,6 @@ void QVMosGuiBoard::updateCompletedCol(int32_t col) {
     if (!marker) return;
     marker->setVisible(isColComplete(col));
     marker->setColor(showErrorsSetting_ ? (isColCorrect(col) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
-}
-
-// --- cell values as shown ----------------------------------------------------------
-
-int32_t QVMosGuiBoard::getCellCurrentColor(int32_t index) {
-    if (index < 0 || index >= model_->getCellsCount()) return model_->nullValue();
-    if (pressActive_ && dragStartPosition_ && dragEndPosition_) {
-        QVGenModelPosition* p = model_->getCellPosition(index);
-        int32_t r0 = std::min(dragStartPosition_->getRow(), dragEndPosition_->getRow());
-        int32_t r1 = std::max(dragStartPosition_->getRow(), dragEndPosition_->getRow());
-        int32_t c0 = std::min(dragStartPosition_->getCol(), dragEndPosition_->getCol());
-        int32_t c1 = std::max(dragStartPosition_->getCol(), dragEndPosition_->getCol());
-        if (p && p->getRow() >= r0 && p->getRow() <= r1 && p->getCol() >= c0 && p->getCol() <= c1) return paintValue_;
-    }
-    return model_->getCellCurrent(index);
-}
-
-namespace {
-// Cells with the same shown value in a line through `index`, walking by
-// (dRow, dCol) both ways from it.
-template <class Shown>
-int32_t runLength(QVGenModelBoard* m, int32_t index, int32_t dRow, int32_t dCol, Shown shown) {
-    QVGenModelPosition* p = m->getCellPosition(index);
-    if (!p || index < 0) return 0;
-    int32_t v = shown(index), count = 1;
-    for (int sign = -1; sign <= 1; sign += 2)
-        for (int32_t k = 1;; ++k) {
-            int32_t i = m->getCellIndex(p->getRow() + sign * k * dRow, p->getCol() + sign * k * dCol);
-            if (i < 0 || shown(i) != v) break;
-            ++count;
-        }
-    return count;
-}
-}  // namespace
-
-int32_t QVMosGuiBoard::getCellRowGroupCount(int32_t index) {
-    if (index < 0 || index >= model_->getCellsCount()) return 0;
-    return runLength(model_, index, 1, 0, [this](int32_t i) { return getCellCurrentColor(i); });
-}
-
-int32_t QVMosGuiBoard::getCellColGroupCount(int32_t index) {
-    if (index < 0 || index >= model_->getCellsCount()) return 0;
-    return runLength(model_, index, 0, 1, [this](int32_t i) { return getCellCurrentColor(i); });
 }
 
 // --- handlers ----------------------------------------------------------------------

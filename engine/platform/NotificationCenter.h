@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -51,22 +53,36 @@ public:
     bool hasObservers(const char* name) const;
 
     bool hasObserver(Ref* target, const std::string& name) const;
-    size_t observerCount() const { return observers_.size(); }
+    size_t observerCount() const { return liveCount_; }
     // Drops every registration (tests).
     void clear();
 
 private:
-    template <class Name>
-    void post(const Name& name, Ref* payload);
+    void post(std::string_view name, Ref* payload);
+    // Erases the registrations marked removed, once no post is running.
+    void sweep();
 
     struct Observer {
         Ref* target;
         Handler handler;
-        std::string name;
         bool removed = false;
     };
-    // Shared with the snapshots of running posts, which skip removed ones.
-    std::vector<std::shared_ptr<Observer>> observers_;
+    // The registrations under one name, in order of registration. While a
+    // post runs nothing is erased from them (a removed one is only marked),
+    // so a post walks the ones that were there when it began by index and
+    // each handler stays alive while it runs.
+    struct Name {
+        std::string name;
+        std::vector<std::unique_ptr<Observer>> observers;
+        size_t live = 0;
+    };
+    const Name* find(std::string_view name) const;
+    // Keyed by a view of the entry's own name, so that a lookup makes no
+    // string.
+    std::unordered_map<std::string_view, std::unique_ptr<Name>> names_;
+    size_t liveCount_ = 0;
+    int postDepth_ = 0;
+    bool sweepPending_ = false;
 };
 
 }  // namespace eng

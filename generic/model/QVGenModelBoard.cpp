@@ -127,12 +127,8 @@ void QVGenModelBoard::updateExtraUserChange() {}
 // --- index map -------------------------------------------------------------------
 
 int32_t QVGenModelBoard::getCellIndex(int32_t row, int32_t col) {
-    if (row < 0 || col < 0) return nullIndex();
-    if (static_cast<size_t>(row) >= rows_.size()) return nullIndex();
-    const IndexRow& line = rows_[static_cast<size_t>(row)];
-    if (!line.present || static_cast<size_t>(col) >= line.indexes.size()) return nullIndex();
-    const int32_t index = line.indexes[static_cast<size_t>(col)];
-    return index == kNoIndex ? nullIndex() : index;
+    const int32_t index = indexAt(row, col);
+    return index == kNullIndex ? nullIndex() : index;
 }
 
 int32_t QVGenModelBoard::getCellIndex(const QVGenModelPosition* position) {
@@ -149,12 +145,22 @@ int32_t QVGenModelBoard::getCellIndexOffset(int32_t dRow, int32_t dCol, int32_t 
     return getCellIndex(static_cast<int32_t>(row), static_cast<int32_t>(col));
 }
 
+bool QVGenModelBoard::cellRowCol(int32_t index, int32_t& row, int32_t& col) const {
+    const size_t at = static_cast<size_t>(index);
+    row = col = QVGenModelPosition::kNullCoordinate;
+    if (index < 0 || !solution_ || at >= solution_->count()) return false;
+    const int32_t r = at < cellRow_.size() ? cellRow_[at] : -1;
+    const int32_t c = at < cellCol_.size() ? cellCol_[at] : -1;
+    if (r < 0 || c < 0) return false;
+    row = r;
+    col = c;
+    return true;
+}
+
 QVGenModelPosition* QVGenModelBoard::getCellPosition(int32_t index) {
     if (index < 0 || index >= getCellsCount()) return QVGenModelPosition::nullPosition();
-    const size_t at = static_cast<size_t>(index);
-    const int32_t row = at < cellRow_.size() ? cellRow_[at] : -1;
-    const int32_t col = at < cellCol_.size() ? cellCol_[at] : -1;
-    if (row < 0 || col < 0) return QVGenModelPosition::nullPosition();
+    int32_t row, col;
+    if (!cellRowCol(index, row, col)) return QVGenModelPosition::nullPosition();
     return QVGenModelPosition::create(row, col);
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -122,6 +123,29 @@ public:
     // Integer objects of the cells whose value is wrong, in cell order.
     eng::Array* getErrorCells();
 
+    // Cheap reads for walks over many cells (a line, the board): no virtual
+    // call and no object made. They read what getCellCurrent(),
+    // getCellSolution(), getCellIndex() and getCellPosition() read, with
+    // `missing` (the caller asks nullValue() once) where those yield
+    // nullValue(), the null index for no cell, and the null position's
+    // coordinates for an index without a position.
+    int32_t currentValueAt(int32_t index, int32_t missing) const {
+        return valueOf(isCellIndex(index) ? current_->objectAtIndex(static_cast<size_t>(index)) : nullptr, missing);
+    }
+    int32_t solutionValueAt(int32_t index, int32_t missing) const {
+        return valueOf(index >= 0 && solution_ ? solution_->objectAtIndex(static_cast<size_t>(index)) : nullptr,
+                       missing);
+    }
+    int32_t indexAt(int32_t row, int32_t col) const {
+        if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size()) return kNullIndex;
+        const IndexRow& line = rows_[static_cast<size_t>(row)];
+        if (!line.present || static_cast<size_t>(col) >= line.indexes.size()) return kNullIndex;
+        return line.indexes[static_cast<size_t>(col)];  // kNoIndex is kNullIndex
+    }
+    // False (and both coordinates QVGenModelPosition::kNullCoordinate) when
+    // getCellPosition() would give the null position.
+    bool cellRowCol(int32_t index, int32_t& row, int32_t& col) const;
+
     ENG_EXPORT void setCellCurrent(int32_t index, int32_t number, bool record, QVGenObjectXml* data);
     // Used while the grid is built.
     void setCellIndex(int32_t index, int32_t row, int32_t col);
@@ -171,6 +195,14 @@ protected:
         return index >= 0 && current_ && static_cast<size_t>(index) < current_->count();
     }
     int32_t intOf(eng::Ref* object);
+    // The integer of a value object, `missing` when it is none or no integer.
+    static int32_t valueOf(const eng::Ref* object, int32_t missing) {
+        // Cells hold plain integer objects: the exact type is checked first.
+        if (object && typeid(*object) == typeid(eng::Integer))
+            return static_cast<const eng::Integer*>(object)->getValue();
+        auto* i = dynamic_cast<const eng::Integer*>(object);
+        return i ? i->getValue() : missing;
+    }
     // A value is set that is neither the null nor the empty value and differs
     // from the solution.
     bool isCellError(int32_t index);
