@@ -225,10 +225,34 @@ public:
     // column (RowGroup) or along its row (ColGroup); 0 outside the cells.
     int32_t getCellRowGroupCount(int32_t index);
     int32_t getCellColGroupCount(int32_t index);
+    // The two above for a cell index inside the grid, kept while no cell
+    // changes (see runs_).
+    int32_t knownRunLength(int32_t index, bool alongColumn);
     // The values above for many cells at a time (the walks along a line):
     // the model's null value and the paint preview's rectangle are taken
     // once, each cell is read without a virtual call or a new object.
-    struct ShownCells;
+    struct ShownCells {
+        explicit ShownCells(QVMosGuiBoard* board);
+        // getCellCurrentColor(index).
+        int32_t shown(int32_t index) const;
+        // The model's getCellCurrent(index) and getCellSolution(index).
+        int32_t current(int32_t index) const;
+        int32_t solution(int32_t index) const;
+        // Both read the same model with the same preview.
+        bool sameAs(const ShownCells& other) const;
+
+        const QVGenModelBoard* m;
+        int32_t missing;
+        int32_t cells;
+        int32_t paint;
+        bool preview = false;
+        int32_t r0 = 0, r1 = -1, c0 = 0, c1 = -1;
+        // The last value object read and its value: the cells of a run
+        // mostly share one object.
+        mutable const eng::Ref* lastObject = nullptr;
+        mutable int32_t lastValue = 0;
+        int32_t valueOf(const eng::Ref* object) const;
+    };
 
     // --- model and action notifications (QVMosGuiBoardNotifications.cpp) -------
     void onDataUpdated(eng::Ref* payload);
@@ -311,6 +335,8 @@ public:
     eng::Point getHintAnchorByIndex(int32_t index);
     eng::Point getHintCenterByIndex(int32_t index);
     QVGenModelPosition* getCursorPositionAt(const eng::Point& point, eng::Node* pane);
+    // The same row and column without making a position object.
+    void cursorCellAt(const eng::Point& point, eng::Node* pane, int32_t& row, int32_t& col);
     bool isPointOnMainBoard(const eng::Point& point);
     bool isPointOnMainBoardOnly(const eng::Point& point);
     bool isPointOnLeftPane(const eng::Point& point);
@@ -488,4 +514,14 @@ protected:
     eng::RefPtr<QVMosRulerNode> topPaneRuler_;
     eng::Point rulersOffset_;
     bool dragHorz_ = false;
+    // The last run length worked out along a column (runs_[0]) and along a
+    // row (runs_[1]): the rulers ask for the same ones several times per
+    // tap, with no cell changed in between.
+    struct KnownRun {
+        ShownCells cells;
+        uint64_t changes;
+        int32_t index;
+        int32_t count;
+    };
+    std::optional<KnownRun> runs_[2];
 };

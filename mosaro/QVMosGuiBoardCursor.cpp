@@ -297,19 +297,17 @@ void QVMosGuiBoard::updateRulersDisplay() {
 
     // The run numbers: the length of the run of equal cells under the cross
     // (under the cursor in precision mode), across and along.
-    eng::RefPtr<QVGenModelPosition> pos =
-        getCursorPositionAt(precisionCursorMode_ ? getCursorBoardPoint() : x, gridPane_.get());
-    eng::RefPtr<QVGenModelPosition> cross = getCursorPositionAt(x, gridPane_.get());
-    int32_t i = model_->getCellIndex(pos.get());
+    int32_t posRow, posCol, crossRow, crossCol;
+    cursorCellAt(precisionCursorMode_ ? getCursorBoardPoint() : x, gridPane_.get(), posRow, posCol);
+    cursorCellAt(x, gridPane_.get(), crossRow, crossCol);
+    int32_t i = model_->getCellIndex(posRow, posCol);
     int32_t value = getCellCurrentColor(i);
     eng::Color3B colour = paletteColor(value);
     const bool both = rowVisible && colVisible;
     QVGenModelPosition* snap = cursorSnapPosition_.get();
     int32_t down = getCellRowGroupCount(i), across = getCellColGroupCount(i);
-    bool showDown = both && down >= 1 && snap && snap->getRow() >= 0 &&
-                    (!isColRulerLocked() || pos->getCol() == cross->getCol());
-    bool showAcross = both && across >= 1 && snap && snap->getCol() >= 0 &&
-                      (!isRowRulerLocked() || pos->getRow() == cross->getRow());
+    bool showDown = both && down >= 1 && snap && snap->getRow() >= 0 && (!isColRulerLocked() || posCol == crossCol);
+    bool showAcross = both && across >= 1 && snap && snap->getCol() >= 0 && (!isRowRulerLocked() || posRow == crossRow);
     colRuler_->setNumber(down, 1, colour, showDown);
     rowRuler_->setNumber(across, 1, colour, showAcross);
 

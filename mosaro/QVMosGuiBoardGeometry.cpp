@@ -198,13 +198,18 @@ eng::Point QVMosGuiBoard::getHintCenterByIndex(int32_t index) {
 // --- cursor positions ---------------------------------------------------------
 
 QVGenModelPosition* QVMosGuiBoard::getCursorPositionAt(const eng::Point& point, eng::Node* pane) {
+    int32_t row, col;
+    cursorCellAt(point, pane, row, col);
+    return QVGenModelPosition::create(row, col);
+}
+
+void QVMosGuiBoard::cursorCellAt(const eng::Point& point, eng::Node* pane, int32_t& row, int32_t& col) {
     const float c = static_cast<float>(getCellSize());
     const float gap = static_cast<float>(paneGap_);
     const eng::Point& o = getCellsOrigin();
     eng::Point q = intoPane(pane, point);
-    int32_t col = q.x >= o.x ? floorIndex((q.x - o.x) / c) : std::min(floorIndex((q.x - o.x + gap) / c), -1);
-    int32_t row = q.y <= o.y ? floorIndex((o.y - q.y) / c) : std::min(floorIndex((o.y - q.y + gap) / c), -1);
-    return QVGenModelPosition::create(row, col);
+    col = q.x >= o.x ? floorIndex((q.x - o.x) / c) : std::min(floorIndex((q.x - o.x + gap) / c), -1);
+    row = q.y <= o.y ? floorIndex((o.y - q.y) / c) : std::min(floorIndex((o.y - q.y + gap) / c), -1);
 }
 
 QVGenModelPosition* QVMosGuiBoard::getCursorPositionAt(const eng::Point& point) {

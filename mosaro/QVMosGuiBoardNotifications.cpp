@@ -29,44 +29,46 @@ uint32_t rgbOf(const eng::Color3B& c) { return (uint32_t(c.r) << 16) | (uint32_t
 
 // --- cell values as shown ----------------------------------------------------------
 
-struct QVMosGuiBoard::ShownCells {
-    explicit ShownCells(QVMosGuiBoard* board)
-        : m(board->model_),
-          missing(board->model_->nullValue()),
-          cells(board->model_->getCellsCount()),
-          paint(board->paintValue_) {
-        QVGenModelPosition* a = board->dragStartPosition_.get();
-        QVGenModelPosition* b = board->dragEndPosition_.get();
-        preview = board->pressActive_ && a && b;
-        if (!preview) return;
-        r0 = std::min(a->getRow(), b->getRow());
-        r1 = std::max(a->getRow(), b->getRow());
-        c0 = std::min(a->getCol(), b->getCol());
-        c1 = std::max(a->getCol(), b->getCol());
-    }
-    // getCellCurrentColor(index).
-    int32_t shown(int32_t index) const {
-        if (index < 0 || index >= cells) return missing;
-        if (preview) {
-            // A cell without a position is read at the null position's
-            // coordinates, as getCellPosition() would give it.
-            int32_t row, col;
-            m->cellRowCol(index, row, col);
-            if (row >= r0 && row <= r1 && col >= c0 && col <= c1) return paint;
-        }
-        return m->currentValueAt(index, missing);
-    }
-    // The model's getCellCurrent(index) and getCellSolution(index).
-    int32_t current(int32_t index) const { return m->currentValueAt(index, missing); }
-    int32_t solution(int32_t index) const { return m->solutionValueAt(index, missing); }
+QVMosGuiBoard::ShownCells::ShownCells(QVMosGuiBoard* board)
+    : m(board->model_), missing(board->model_->nullValue()), cells(board->model_->getCellsCount()),
+      paint(board->paintValue_) {
+    QVGenModelPosition* a = board->dragStartPosition_.get();
+    QVGenModelPosition* b = board->dragEndPosition_.get();
+    preview = board->pressActive_ && a && b;
+    if (!preview) return;
+    r0 = std::min(a->getRow(), b->getRow());
+    r1 = std::max(a->getRow(), b->getRow());
+    c0 = std::min(a->getCol(), b->getCol());
+    c1 = std::max(a->getCol(), b->getCol());
+}
 
-    const QVGenModelBoard* m;
-    int32_t missing;
-    int32_t cells;
-    int32_t paint;
-    bool preview = false;
-    int32_t r0 = 0, r1 = -1, c0 = 0, c1 = -1;
-};
+int32_t QVMosGuiBoard::ShownCells::shown(int32_t index) const {
+    if (index < 0 || index >= cells) return missing;
+    if (preview) {
+        // A cell without a position is read at the null position's
+        // coordinates, as getCellPosition() would give it.
+        int32_t row, col;
+        m->cellRowCol(index, row, col);
+        if (row >= r0 && row <= r1 && col >= c0 && col <= c1) return paint;
+    }
+    return valueOf(m->currentObjectAt(index));
+}
+
+int32_t QVMosGuiBoard::ShownCells::current(int32_t index) const { return valueOf(m->currentObjectAt(index)); }
+int32_t QVMosGuiBoard::ShownCells::solution(int32_t index) const { return valueOf(m->solutionObjectAt(index)); }
+
+int32_t QVMosGuiBoard::ShownCells::valueOf(const eng::Ref* object) const {
+    if (object != lastObject || !object) {
+        lastObject = object;
+        lastValue = QVGenModelBoard::valueOf(object, missing);
+    }
+    return lastValue;
+}
+
+bool QVMosGuiBoard::ShownCells::sameAs(const ShownCells& o) const {
+    if (m != o.m || missing != o.missing || cells != o.cells || preview != o.preview) return false;
+    return !preview || (paint == o.paint && r0 == o.r0 && r1 == o.r1 && c0 == o.c0 && c1 == o.c1);
+}
 
 int32_t QVMosGuiBoard::getCellCurrentColor(int32_t index) { return ShownCells(this).shown(index); }
 
@@ -74,8 +76,10 @@ namespace {
 // Cells with the same value in a line through `index`, walking by (dRow,
 // dCol) both ways from it.
 int32_t runLength(const QVGenModelBoard* m, int32_t index, int32_t dRow, int32_t dCol,
-                  const QVMosGuiBoard::ShownCells& cells) {
+                  const QVMosGuiBoard::ShownCells& shownCells) {
     if (index < 0) return 0;
+    // A copy of its own: the compiler keeps what it reads in registers.
+    const QVMosGuiBoard::ShownCells cells = shownCells;
     const int32_t v = cells.shown(index);
     int32_t row, col;
     // A cell off the index map has no neighbours: a run of itself.
@@ -93,12 +97,23 @@ int32_t runLength(const QVGenModelBoard* m, int32_t index, int32_t dRow, int32_t
 
 int32_t QVMosGuiBoard::getCellRowGroupCount(int32_t index) {
     if (index < 0 || index >= model_->getCellsCount()) return 0;
-    return runLength(model_, index, 1, 0, ShownCells(this));
+    return knownRunLength(index, true);
 }
 
 int32_t QVMosGuiBoard::getCellColGroupCount(int32_t index) {
     if (index < 0 || index >= model_->getCellsCount()) return 0;
-    return runLength(model_, index, 0, 1, ShownCells(this));
+    return knownRunLength(index, false);
+}
+
+int32_t QVMosGuiBoard::knownRunLength(int32_t index, bool alongColumn) {
+    const ShownCells cells(this);
+    const uint64_t changes = model_->getChangeCount();
+    std::optional<KnownRun>& known = runs_[alongColumn ? 0 : 1];
+    if (known && known->index == index && known->changes == changes && known->cells.sameAs(cells))
+        return known->count;
+    const int32_t count = runLength(model_, index, alongColumn ? 1 : 0, alongColumn ? 0 : 1, cells);
+    known = KnownRun{cells, changes, index, count};
+    return count;
 }
 
 // --- line states -------------------------------------------------------------------
@@ -276,10 +291,11 @@ void QVMosGuiBoard::onSolvedAnimationEnded() {
 void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
     auto* n = dynamic_cast<QVGenModelUpdateNotification*>(payload);
     if (!n) return;
-    int32_t i = n->getCellIndex();
-    QVGenModelPosition* p = model_->getCellPosition(i);
-    if (!p || i < 0) return;
-    const int32_t row = p->getRow(), col = p->getCol();
+    const int32_t i = n->getCellIndex();
+    if (i < 0) return;
+    // A cell without a position reads the null position's coordinates.
+    int32_t row, col;
+    model_->cellRowCol(i, row, col);
     hideErrorMarkers();
     QVMosModelBoard* m = mosBoard();
     const bool replaying = model_->getIsInUndoUpdate() || model_->getIsInRedoUpdate();
@@ -308,11 +324,12 @@ void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
     } else {
         // The line being edited shows a grey marker, not a verdict.
         const bool s = showErrorsSetting_;
-        QVGenModelPosition* selected = model_->getSelectedCell();
-        bool hasSelected = selected && model_->getCellIndex(selected) >= 0;
-        showErrorsSetting_ = s && hasSelected && selected->getRow() != row;
+        int32_t selectedRow, selectedCol;
+        model_->cellRowCol(model_->getSelectedCellIndex(), selectedRow, selectedCol);
+        const bool hasSelected = model_->getCellIndex(selectedRow, selectedCol) >= 0;
+        showErrorsSetting_ = s && hasSelected && selectedRow != row;
         updateCompletedRow(row);
-        showErrorsSetting_ = s && hasSelected && selected->getCol() != col;
+        showErrorsSetting_ = s && hasSelected && selectedCol != col;
         updateCompletedCol(col);
         showErrorsSetting_ = s;
         if (changedCells_) changedCells_->addObject(QVGenModelPosition::create(row, col));

@@ -179,6 +179,7 @@ eng::Array* QVGenModelBoard::getCellsAroundCell(int32_t index, bool orthogonal, 
 
 void QVGenModelBoard::setCellIndex(int32_t index, int32_t row, int32_t col) {
     if (row < 0 || col < 0) return;
+    ++changeCount_;
     // Rows beyond the last one are padded as gaps (no row), cells beyond a
     // row's end as holes (no index); a gap becomes a row when a cell of it
     // is placed.
@@ -232,6 +233,7 @@ void QVGenModelBoard::setCellCurrentObject(int32_t index, eng::Ref* value, bool 
     if (getIsCellSolved(index)) --solvedCount_;
     if (getIsCellFilled(index)) --filledCount_;
     current_->replaceObjectAtIndex(at, value);
+    ++changeCount_;
     if (getIsCellSolved(index)) ++solvedCount_;
     if (getIsCellFilled(index)) ++filledCount_;
     updatePuzzleSolved();
@@ -261,6 +263,7 @@ bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     rows_.reserve(static_cast<size_t>(std::clamp(height, 0, QVGenFormat::MAX_ROWS)));
     solution_ = eng::Array::create();
     current_ = eng::Array::create();
+    ++changeCount_;
     clearedState_ = eng::Array::create();
     cellRow_.clear();
     cellCol_.clear();
@@ -272,6 +275,7 @@ bool QVGenModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
 
 void QVGenModelBoard::clear() {
     current_ = eng::Array::createWithArray(clearedState_);
+    ++changeCount_;
     calculateSolvedCellsCount();
     groupDepth_ = 0;
     if (history_) history_->reset();
@@ -280,6 +284,7 @@ void QVGenModelBoard::clear() {
 
 void QVGenModelBoard::solve() {
     current_ = eng::Array::createWithArray(solution_);
+    ++changeCount_;
     // Recounted rather than set to the cell count, so that a solution with
     // missing values still keeps the counts true to the cells.
     calculateSolvedCellsCount();

@@ -124,17 +124,28 @@ public:
     eng::Array* getErrorCells();
 
     // Cheap reads for walks over many cells (a line, the board): no virtual
-    // call and no object made. They read what getCellCurrent(),
-    // getCellSolution(), getCellIndex() and getCellPosition() read, with
-    // `missing` (the caller asks nullValue() once) where those yield
-    // nullValue(), the null index for no cell, and the null position's
-    // coordinates for an index without a position.
-    int32_t currentValueAt(int32_t index, int32_t missing) const {
-        return valueOf(isCellIndex(index) ? current_->objectAtIndex(static_cast<size_t>(index)) : nullptr, missing);
+    // call and no object made. They read what getCellCurrentObject(),
+    // getCellSolutionObject(), getCellCurrent(), getCellSolution(),
+    // getCellIndex() and getCellPosition() read, with `missing` (the caller
+    // asks nullValue() once) where those yield nullValue(), the null index
+    // for no cell, and the null position's coordinates for an index without
+    // a position.
+    const eng::Ref* currentObjectAt(int32_t index) const {
+        return isCellIndex(index) ? current_->objectAtIndex(static_cast<size_t>(index)) : nullptr;
     }
-    int32_t solutionValueAt(int32_t index, int32_t missing) const {
-        return valueOf(index >= 0 && solution_ ? solution_->objectAtIndex(static_cast<size_t>(index)) : nullptr,
-                       missing);
+    const eng::Ref* solutionObjectAt(int32_t index) const {
+        return index >= 0 && solution_ ? solution_->objectAtIndex(static_cast<size_t>(index)) : nullptr;
+    }
+    int32_t currentValueAt(int32_t index, int32_t missing) const { return valueOf(currentObjectAt(index), missing); }
+    int32_t solutionValueAt(int32_t index, int32_t missing) const { return valueOf(solutionObjectAt(index), missing); }
+    // The integer of a value object, `missing` when it is none or no integer.
+    // Value objects never change, so a reader may keep the value of one.
+    static int32_t valueOf(const eng::Ref* object, int32_t missing) {
+        // Cells hold plain integer objects: the exact type is checked first.
+        if (object && typeid(*object) == typeid(eng::Integer))
+            return static_cast<const eng::Integer*>(object)->getValue();
+        auto* i = dynamic_cast<const eng::Integer*>(object);
+        return i ? i->getValue() : missing;
     }
     int32_t indexAt(int32_t row, int32_t col) const {
         if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size()) return kNullIndex;
@@ -174,6 +185,10 @@ public:
     QVGenFormatSave* getSave() const { return save_; }
     // The save's total is above 0 or it is marked solved.
     bool hasSave();
+    // Grows with every change of a current value or of the index map (and
+    // with init, clear and solve): a reader that worked something out from
+    // the cells may keep it while the count stays the same.
+    uint64_t getChangeCount() const { return changeCount_; }
     int32_t getSolvedCount() const { return solvedCount_; }
     int32_t getFilledCount() const { return filledCount_; }
 
@@ -195,14 +210,6 @@ protected:
         return index >= 0 && current_ && static_cast<size_t>(index) < current_->count();
     }
     int32_t intOf(eng::Ref* object);
-    // The integer of a value object, `missing` when it is none or no integer.
-    static int32_t valueOf(const eng::Ref* object, int32_t missing) {
-        // Cells hold plain integer objects: the exact type is checked first.
-        if (object && typeid(*object) == typeid(eng::Integer))
-            return static_cast<const eng::Integer*>(object)->getValue();
-        auto* i = dynamic_cast<const eng::Integer*>(object);
-        return i ? i->getValue() : missing;
-    }
     // A value is set that is neither the null nor the empty value and differs
     // from the solution.
     bool isCellError(int32_t index);
@@ -211,6 +218,7 @@ protected:
     eng::RefPtr<QVGenFormatSave> save_;
     int32_t solvedCount_ = 0;
     int32_t filledCount_ = 0;
+    uint64_t changeCount_ = 0;
     eng::RefPtr<QVGenModelHistory> history_;
     int32_t groupDepth_ = 0;
     eng::RefPtr<eng::Array> solution_;
