@@ -82,6 +82,32 @@ TEST(PlatformNotification, PostingWhileObserversChange) {
          },
          "AmC", "AC"},
         {"B clears the centre", [](World& w) { w.actionB = [&w] { w.center.clear(); }; }, "AB", ""},
+        {"B clears the centre and adds D: D stays for the next post",
+         [](World& w) {
+             w.actionB = [&w] {
+                 w.center.clear();
+                 w.observe(&w.d, "D", "n", nullptr);
+             };
+         },
+         "AB", "D"},
+        {"A removes and adds itself again: it moves behind C",
+         [](World& w) {
+             w.actionA = [&w] {
+                 w.center.removeObserver(&w.a, "n");
+                 w.observe(&w.a, "A", "n", nullptr);
+             };
+         },
+         "ABC", "BCA"},
+        {"A removes everyone: the counts drop at once, inside the post",
+         [](World& w) {
+             w.actionA = [&w] {
+                 for (Ref* t : {&w.a, &w.b, &w.c}) w.center.removeAllObservers(t);
+                 EXPECT_EQ(0u, w.center.observerCount());
+                 EXPECT_FALSE(w.center.hasObservers("n"));
+                 EXPECT_FALSE(w.center.hasObserver(&w.b, "n"));
+             };
+         },
+         "A", ""},
     };
     for (const Case& c : cases) {
         World w;
@@ -106,7 +132,7 @@ TEST(PlatformNotification, PayloadTargetsAndNames) {
     center.postNotification("x", payload);
     EXPECT_EQ(1u, payload->getReferenceCount());  // held only while the post runs
     payload->release();
-    center.postNotification("x");
+    center.postNotification(std::string("x"));
     center.postNotification("nobody");
     EXPECT_EQ("p+null+", seen);
 

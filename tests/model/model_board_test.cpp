@@ -298,15 +298,18 @@ std::vector<int> boardState(QVMosModelBoard* b) {
 }
 
 // Random play with every setter, groups, undo, redo, restart and solution:
-// the running counts agree with a recount after each step; in a run that
-// recorded every change and never emptied its history, undoing every step
-// restores the start and redoing every step the end.
+// the running counts agree with a recount after each step, the cheap reads
+// with the getters, and the change count has grown whenever a cell changed;
+// in a run that recorded every change and never emptied its history, undoing
+// every step restores the start and redoing every step the end.
 TEST_F(ModelTest, CountsAndHistoryStayTrueThroughRandomPlay) {
     for (unsigned seed = 0; seed < 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         QVMosModelBoard* b = makeBoard({"1 0 2 1", "0 1 1 2"}, 3);
         std::vector<int> start = boardState(b);
+        std::vector<int> lastCells = currentCells(b);
+        uint64_t lastChanges = b->getChangeCount();
         bool replayable = true;  // every change recorded, no restart, no solution
         for (int step = 0; step < 40; ++step) {
             int cell = static_cast<int>(rng() % 9) - 1;  // -1 and 8 are no cells
@@ -338,6 +341,22 @@ TEST_F(ModelTest, CountsAndHistoryStayTrueThroughRandomPlay) {
                     }
                     break;
             }
+            for (int i = -1; i <= 8; ++i) {
+                ASSERT_EQ(b->currentValueAt(i, -7), b->getCellCurrentObject(i) ? b->getCellCurrent(i) : -7) << i;
+                ASSERT_EQ(b->solutionValueAt(i, -7), b->getCellSolutionObject(i) ? b->getCellSolution(i) : -7) << i;
+                ASSERT_EQ(b->currentObjectAt(i), b->getCellCurrentObject(i)) << i;
+                int32_t row, col;
+                QVGenModelPosition* p = b->getCellPosition(i);
+                ASSERT_EQ(b->cellRowCol(i, row, col), !p->isNull()) << i;
+                ASSERT_TRUE(p->isEqualToPosition(row, col)) << i;
+                ASSERT_EQ(b->indexAt(row, col), b->getCellIndex(row, col)) << i;
+            }
+            const std::vector<int> cells = currentCells(b);
+            if (cells != lastCells) {
+                ASSERT_GT(b->getChangeCount(), lastChanges) << step;
+            }
+            lastCells = cells;
+            lastChanges = b->getChangeCount();
             int solved = b->getSolvedCount(), filled = b->getFilledCount();
             b->calculateSolvedCellsCount();
             ASSERT_EQ(solved, b->getSolvedCount()) << step;
