@@ -228,9 +228,10 @@ public:
     // The two above for a cell index inside the grid, kept while no cell
     // changes (see runs_).
     int32_t knownRunLength(int32_t index, bool alongColumn);
-    // The values above for many cells at a time (the walks along a line):
-    // the model's null value and the paint preview's rectangle are taken
-    // once, each cell is read without a virtual call or a new object.
+    // Shown values (getCellCurrentColor) and model values of many cells at a
+    // time, for the walks along a line: the model's null value and the paint
+    // preview's rectangle are taken once, each cell is read without a
+    // virtual call or a new object.
     struct ShownCells {
         explicit ShownCells(QVMosGuiBoard* board);
         // getCellCurrentColor(index).

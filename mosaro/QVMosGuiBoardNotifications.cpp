@@ -76,10 +76,8 @@ namespace {
 // Cells with the same value in a line through `index`, walking by (dRow,
 // dCol) both ways from it.
 int32_t runLength(const QVGenModelBoard* m, int32_t index, int32_t dRow, int32_t dCol,
-                  const QVMosGuiBoard::ShownCells& shownCells) {
+                  const QVMosGuiBoard::ShownCells& cells) {
     if (index < 0) return 0;
-    // A copy of its own: the compiler keeps what it reads in registers.
-    const QVMosGuiBoard::ShownCells cells = shownCells;
     const int32_t v = cells.shown(index);
     int32_t row, col;
     // A cell off the index map has no neighbours: a run of itself.
