@@ -136,7 +136,9 @@ bool QVMosGuiBoard::updateTapGesture(const eng::Point& point) {
     } else {
         int32_t cell = getCellIndexAt(point);
         if (cell >= 0) {
-            model_->setSelectedCell(model_->getCellPosition(cell));
+            int32_t row, col;
+            model_->cellRowCol(cell, row, col);
+            model_->setSelectedCell(row, col);
             paintValue_ = getCellNextColor(cell);
             // Two or three quick taps on a cell make one undo step: each
             // later tap replaces the step of the one before.

@@ -218,7 +218,9 @@ QVGenModelPosition* QVGenModelBoard::getSelectedCell() { return getCellPosition(
 // --- changing cells ----------------------------------------------------------------
 
 void QVGenModelBoard::setCellCurrent(int32_t index, int32_t number, bool record, QVGenObjectXml* data) {
-    setCellCurrentObject(index, eng::Integer::create(number), record, data);
+    // Value objects never change: a shared one saves making one per move.
+    eng::Integer* shared = eng::Integer::shared(number);
+    setCellCurrentObject(index, shared ? shared : eng::Integer::create(number), record, data);
 }
 
 void QVGenModelBoard::setCellCurrentObject(int32_t index, eng::Ref* value, bool record, QVGenObjectXml* data) {
