@@ -84,6 +84,12 @@ protected:
     RefPtr<eng::Scene> scene_;
 };
 
+// Sets how batches draw lattices for the scope of a test.
+struct LatticeModeScope {
+    explicit LatticeModeScope(eng::SpriteBatchNode::LatticeMode mode) { eng::SpriteBatchNode::setLatticeMode(mode); }
+    ~LatticeModeScope() { eng::SpriteBatchNode::setLatticeMode(eng::SpriteBatchNode::LatticeMode::Auto); }
+};
+
 TEST_F(SceneTest, GoldenColourLayersWithBothBlendModes) {
     start(96, 64);
     view_.setClearColor(Color4F(0, 0, 0, 1));
@@ -191,7 +197,9 @@ TEST_F(SceneTest, GoldenBatchOfTintedTexelSquaresStretchedToCells) {
     EXPECT_EQ(stats().drawCalls, 1u);
 }
 
+// The quad path of large batches (the lattice would draw these as one quad).
 TEST_F(SceneTest, LargeBatchesKeepToOneCallPer16384QuadsOrOneCall) {
+    LatticeModeScope quads(eng::SpriteBatchNode::LatticeMode::Never);
     start(64, 64);
     RefPtr<eng::Texture2D> tex = oneTexelTexture();
     eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, 40000);
@@ -220,6 +228,7 @@ TEST_F(SceneTest, LargeBatchesKeepToOneCallPer16384QuadsOrOneCall) {
 // Hidden and zero-size sprites are left out of the drawn range, in every
 // index mode, and come back when shown; the picture is the same.
 TEST_F(SceneTest, HiddenQuadsAreNotDrawn) {
+    LatticeModeScope quads(eng::SpriteBatchNode::LatticeMode::Never);
     start(64, 64);
     RefPtr<eng::Texture2D> tex = oneTexelTexture();
     eng::SpriteBatchNode* few = eng::SpriteBatchNode::createWithTexture(tex, 3);
@@ -315,6 +324,140 @@ TEST_F(SceneTest, QuadsOutsideTheWindowAreNotDrawn) {
         batch->setVisible(false);
         EXPECT_EQ(rendertest::maxChannelDiff(*culled, *frame()), 0);
     }
+}
+
+// A batch whose sprites lie on a lattice draws the picture its quads draw:
+// the board's cells (one stretched texel, touching) and its dots (a round
+// texture, smaller than the cell, many hidden), under a scaled and moved
+// parent; a tint or a visibility change uploads one cell's texel; a sprite
+// off the lattice sends the batch back to its quads until it returns.
+TEST_F(SceneTest, LatticeBatchesDrawWhatTheirQuadsDraw) {
+    using Mode = eng::SpriteBatchNode::LatticeMode;
+    LatticeModeScope scope(Mode::Always);
+    start(160, 120);
+    view_.setClearColor(Color4F(0.1f, 0.2f, 0.3f, 1));
+    RefPtr<eng::Texture2D> texel = oneTexelTexture();
+    RefPtr<eng::Texture2D> dot = bubbleTexture(8);
+    eng::Node* parent = eng::Node::create();
+    parent->setScale(1.5f, 1.25f);
+    parent->setPosition(3.25f, 2.5f);
+    scene_->addChild(parent);
+    eng::SpriteBatchNode* cells = eng::SpriteBatchNode::createWithTexture(texel, 1600);
+    eng::SpriteBatchNode* dots = eng::SpriteBatchNode::createWithTexture(dot, 1600);
+    dots->setPosition(0.75f, 0.5f);
+    parent->addChild(cells);
+    parent->addChild(dots);
+    std::vector<eng::Sprite*> cellSprites, dotSprites;
+    const float pitch = 2.4f;
+    for (int i = 0; i < 1600; ++i) {
+        const Point at(float(i % 40) * pitch, float(i / 40) * pitch);
+        eng::Sprite* c = eng::Sprite::createWithTexture(texel, Rect(2, 2, 1, 1));
+        c->setAnchorPoint(Point(0, 0));
+        c->setScale(pitch);
+        c->setPosition(at);
+        c->setColor(Color3B(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)));
+        if (i % 11 == 0) c->setOpacity(uint8_t(i % 256));
+        if (i % 17 == 0) c->setVisible(false);
+        cells->addChild(c);
+        cellSprites.push_back(c);
+        eng::Sprite* d = eng::Sprite::createWithTexture(dot);
+        d->setAnchorPoint(Point(0, 0));
+        d->setScale(0.2f);
+        d->setPosition(at);
+        d->setVisible(i % 3 == 0);
+        dots->addChild(d);
+        dotSprites.push_back(d);
+    }
+    eng::AutoreleasePool::drain();
+    auto both = [&](const char* what) {
+        SCOPED_TRACE(what);
+        eng::SpriteBatchNode::setLatticeMode(Mode::Never);
+        RefPtr<Image> quads = frame();
+        EXPECT_FALSE(cells->drewAsLattice());
+        eng::SpriteBatchNode::setLatticeMode(Mode::Always);
+        RefPtr<Image> lattice = frame();
+        int bad = 0;
+        EXPECT_LE(rendertest::maxChannelDiff(*quads, *lattice, &bad, 1), 1) << bad << " pixels differ";
+        return lattice;
+    };
+    both("first frame");
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_TRUE(dots->drewAsLattice());
+    EXPECT_EQ(stats().quads, 2u);
+    EXPECT_EQ(stats().drawCalls, 2u);
+
+    // One tint, then one dot shown: one texel each.
+    frame();
+    const size_t idle = stats().bytesUploaded;
+    cellSprites[413]->setColor(Color3B(250, 10, 10));
+    frame();
+    EXPECT_EQ(stats().bytesUploaded, idle + 4);
+    dotSprites[415]->setVisible(true);
+    frame();
+    EXPECT_EQ(stats().bytesUploaded, idle + 4);
+    both("after a tint and a dot shown");
+
+    // Off the lattice and back.
+    const Point home = cellSprites[600]->getPosition();
+    cellSprites[600]->setPosition(home + Point(pitch / 2, 0));
+    both("a cell moved off the lattice");
+    EXPECT_FALSE(cells->isLattice());
+    EXPECT_FALSE(cells->drewAsLattice());
+    EXPECT_TRUE(dots->drewAsLattice());
+    cellSprites[600]->setPosition(home);
+    frame();
+    EXPECT_TRUE(cells->drewAsLattice());
+
+    // Without the lattice shader only the solid cells can draw as one.
+    view_.renderer()->setLatticeProgramDisabled(true);
+    both("no lattice shader");
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_FALSE(dots->drewAsLattice());
+    view_.renderer()->setLatticeProgramDisabled(false);
+
+    // After a context loss the cell colours come back.
+    RefPtr<Image> before = frame();
+    ASSERT_TRUE(view_.simulateContextLoss());
+    EXPECT_EQ(rendertest::maxChannelDiff(*before, *frame()), 0);
+    EXPECT_TRUE(dots->drewAsLattice());
+}
+
+// Auto: a full lattice draws as one; zoomed in far, the few dots in view
+// draw as quads, the cells that fill the window still as one.
+TEST_F(SceneTest, LatticeOrQuadsWhicheverCostsLess) {
+    start(400, 400);
+    RefPtr<eng::Texture2D> texel = oneTexelTexture();
+    RefPtr<eng::Texture2D> dot = bubbleTexture(8);
+    eng::Node* board = eng::Node::create();
+    scene_->addChild(board);
+    eng::SpriteBatchNode* cells = eng::SpriteBatchNode::createWithTexture(texel, 40000);
+    eng::SpriteBatchNode* dots = eng::SpriteBatchNode::createWithTexture(dot, 40000);
+    board->addChild(cells);
+    board->addChild(dots);
+    for (int i = 0; i < 40000; ++i) {
+        const Point at(float(i % 200) * 2, float(i / 200) * 2);
+        eng::Sprite* c = eng::Sprite::createWithTexture(texel, Rect(2, 2, 1, 1));
+        c->setAnchorPoint(Point(0, 0));
+        c->setScale(2);
+        c->setPosition(at);
+        cells->addChild(c);
+        eng::Sprite* d = eng::Sprite::createWithTexture(dot);
+        d->setAnchorPoint(Point(0, 0));
+        d->setScale(0.15f);
+        d->setPosition(at);
+        d->setVisible(i % 3 == 0);
+        dots->addChild(d);
+    }
+    eng::AutoreleasePool::drain();
+    frame();
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_TRUE(dots->drewAsLattice());
+    board->setScale(9);
+    board->setPosition(-1600, -1600);
+    frame();
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_FALSE(dots->drewAsLattice());
+    EXPECT_TRUE(dots->isLattice());
 }
 
 TEST_F(SceneTest, GoldenFlippedSprites) {
