@@ -59,7 +59,8 @@ struct RenderStats {
     size_t bytesUploaded = 0;
     size_t quads = 0;
     // Bytes of the index lists that batches with hidden quads draw through
-    // (apart from bytesUploaded, which counts vertex data and shared buffers).
+    // (apart from bytesUploaded, which counts vertex data, shared buffers and
+    // the cell colours of batches drawn as a lattice).
     size_t indexBytesUploaded = 0;
 };
 

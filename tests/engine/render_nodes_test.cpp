@@ -460,6 +460,30 @@ TEST_F(SceneTest, LatticeOrQuadsWhicheverCostsLess) {
     EXPECT_TRUE(dots->isLattice());
 }
 
+// A lattice with more columns than a texture may have draws its quads.
+TEST_F(SceneTest, ALatticeWiderThanTheLargestTextureDrawsItsQuads) {
+    LatticeModeScope scope(eng::SpriteBatchNode::LatticeMode::Always);
+    start(64, 64);
+    const int cols = view_.renderer()->maxTextureSize() + 1;
+    ASSERT_GT(cols, 1);
+    RefPtr<eng::Texture2D> tex = oneTexelTexture();
+    eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, size_t(cols));
+    scene_->addChild(batch);
+    for (int i = 0; i < cols; ++i) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(tex, Rect(2, 2, 1, 1));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(float(i) * 2, 8);
+        s->setScale(2);
+        batch->addChild(s);
+    }
+    eng::AutoreleasePool::drain();
+    RefPtr<Image> img = frame();
+    EXPECT_FALSE(batch->isLattice());
+    EXPECT_EQ(stats().quads + batch->getOutsideQuadCount(), size_t(cols));
+    EXPECT_GE(stats().quads, 32u);  // those in the window
+    EXPECT_EQ(at(*img, 63, 9), Color4B(255, 255, 255, 255));
+}
+
 TEST_F(SceneTest, GoldenFlippedSprites) {
     start(96, 48);
     view_.setClearColor(Color4F(0.5f, 0.5f, 0.5f, 1));
