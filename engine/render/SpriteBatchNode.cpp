@@ -396,7 +396,9 @@ SpriteBatchNode::Placement SpriteBatchNode::placementOf(const Quad& q) {
     p.x0 = q.bl.x, p.y0 = q.bl.y, p.x1 = q.tr.x, p.y1 = q.tr.y;
     p.u0 = q.bl.u, p.v0 = q.bl.v, p.u1 = q.tr.u, p.v1 = q.tr.v;
     const bool upright = q.tl.x == q.bl.x && q.tr.x == q.br.x && q.bl.y == q.br.y && q.tl.y == q.tr.y;
-    if (!upright) p.kind = Placement::Other;  // rotated or skewed
+    const bool finite = std::isfinite(p.x0) && std::isfinite(p.y0) && std::isfinite(p.x1) && std::isfinite(p.y1) &&
+                        std::isfinite(p.x1 - p.x0) && std::isfinite(p.y1 - p.y0);
+    if (!upright || !finite) p.kind = Placement::Other;  // rotated, skewed or nowhere
     else if (p.x1 == p.x0 || p.y1 == p.y0) p.kind = Placement::Empty;
     else if (p.x1 < p.x0 || p.y1 < p.y0) p.kind = Placement::Other;  // mirrored by a negative scale
     else p.kind = Placement::Upright;
@@ -447,6 +449,11 @@ void SpriteBatchNode::findLattice(Renderer* r) {
         if (dx > tolX && (stepX == 0 || dx < stepX)) stepX = dx;
         if (dy > tolY && (stepY == 0 || dy < stepY)) stepY = dy;
     }
+    // Cells along each side: no more than a texture may have.
+    const float maxSide = float(r->maxTextureSize());
+    if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY) ||
+        (stepX > 0 && !((maxX - minX) / stepX < maxSide)) || (stepY > 0 && !((maxY - minY) / stepY < maxSide)))
+        return;
     long cols = 1, rows = 1;
     float pitchX = w, pitchY = h;
     if (stepX > 0) {
@@ -457,8 +464,7 @@ void SpriteBatchNode::findLattice(Renderer* r) {
         rows = std::lround((maxY - minY) / stepY) + 1;
         pitchY = (maxY - minY) / float(rows - 1);
     }
-    // No overlaps; a texture of one texel per cell that the context takes
-    // and that is not mostly empty.
+    // No overlaps; a texture of one texel per cell that is not mostly empty.
     const size_t n = places_.size();
     if (w > pitchX + tolX || h > pitchY + tolY) return;
     if (cols > r->maxTextureSize() || rows > r->maxTextureSize()) return;
@@ -470,7 +476,8 @@ void SpriteBatchNode::findLattice(Renderer* r) {
         const Placement& p = places_[i];
         if (p.kind != Placement::Upright) continue;
         const long c = std::lround((p.x0 - minX) / pitchX), rw = std::lround((p.y0 - minY) / pitchY);
-        if (std::fabs(minX + float(c) * pitchX - p.x0) > tolX || std::fabs(minY + float(rw) * pitchY - p.y0) > tolY)
+        if (c < 0 || c >= cols || rw < 0 || rw >= rows || !(std::fabs(minX + float(c) * pitchX - p.x0) <= tolX) ||
+            !(std::fabs(minY + float(rw) * pitchY - p.y0) <= tolY))
             return;
         const size_t cell = size_t(rw) * size_t(cols) + size_t(c);
         if (taken[cell]) return;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/platform/Log.h"
 #include "engine/render/DrawNode.h"
@@ -397,16 +399,33 @@ TEST_F(SceneTest, LatticeBatchesDrawWhatTheirQuadsDraw) {
     EXPECT_EQ(stats().bytesUploaded, idle + 4);
     both("after a tint and a dot shown");
 
-    // Off the lattice and back.
-    const Point home = cellSprites[600]->getPosition();
-    cellSprites[600]->setPosition(home + Point(pitch / 2, 0));
-    both("a cell moved off the lattice");
-    EXPECT_FALSE(cells->isLattice());
-    EXPECT_FALSE(cells->drewAsLattice());
-    EXPECT_TRUE(dots->drewAsLattice());
-    cellSprites[600]->setPosition(home);
-    frame();
-    EXPECT_TRUE(cells->drewAsLattice());
+    // Off the lattice (moved, turned, mirrored, nowhere) and back.
+    eng::Sprite* cell = cellSprites[600];
+    const Point home = cell->getPosition();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(eng::Sprite*)> apply;
+    } breaks[] = {
+        {"half a cell right", [&](eng::Sprite* s) { s->setPosition(home + Point(pitch / 2, 0)); }},
+        {"onto its neighbour", [&](eng::Sprite* s) { s->setPosition(home + Point(pitch, 0)); }},
+        {"turned", [](eng::Sprite* s) { s->setRotation(90); }},
+        {"mirrored", [&](eng::Sprite* s) { s->setScaleX(-pitch); }},
+        {"at NaN", [&](eng::Sprite* s) { s->setPosition(Point(nan, 0)); }},
+        {"far away", [](eng::Sprite* s) { s->setPosition(Point(1e6f, -1e6f)); }},
+    };
+    for (const auto& b : breaks) {
+        b.apply(cell);
+        both(b.what);
+        EXPECT_FALSE(cells->isLattice()) << b.what;
+        EXPECT_FALSE(cells->drewAsLattice()) << b.what;
+        EXPECT_TRUE(dots->drewAsLattice()) << b.what;
+        cell->setPosition(home);
+        cell->setRotation(0);
+        cell->setScale(pitch);
+        frame();
+        EXPECT_TRUE(cells->drewAsLattice()) << b.what;
+    }
 
     // Without the lattice shader only the solid cells can draw as one.
     view_.renderer()->setLatticeProgramDisabled(true);
