@@ -543,11 +543,11 @@ bool SpriteBatchNode::blendAllowsLattice() const {
     return blend_.src == GL_SRC_ALPHA && (blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE);
 }
 
-// The cost of a frame's drawing on the software rasteriser (llvmpipe) the
-// tests and benches run on, measured with bench_render at 1080 x 1920: a
-// quad costs about 0.35 us (small ones) to 0.65 us (cells of 36 pixels) of
-// vertex shading, triangle setup and binning on the calling thread, before
-// any pixel; a pixel of a plain textured quad (the quads' and the solid
+// The cost of a frame's drawing on the software rasteriser the tests and
+// benches run on, measured with bench_render at 1080 x 1920: a quad costs
+// about 0.35 us (small ones) to 0.65 us (cells of 36 pixels) of vertex
+// shading, triangle setup and binning on the calling thread, before any
+// pixel; a pixel of a plain textured quad (the quads' and the solid
 // lattice's) about 1.1 ns of raster time, a pixel of the lattice shader about
 // 1.6 ns, whether kept or discarded. So a full 200 x 200 board (40,000
 // quads, or 1.2 M lattice pixels) is far cheaper as a lattice, while the

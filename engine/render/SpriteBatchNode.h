@@ -16,17 +16,23 @@
 // the others, rebuilt when that set changes.
 //
 // Lattice: when the sprites are laid out on a grid (the cells of a board) -
-// unrotated, unflipped, all of one size and texel rectangle, each at its own
-// cell of a regular lattice with no overlap - the batch can draw them all as
-// one quad over the lattice's bounds. Its shader finds each fragment's cell
-// and takes the cell's colour (tint and opacity; alpha 0 where the sprite is
-// hidden or the cell empty) from a small texture of one texel per cell. On a
-// software rasteriser that costs the covered pixels only, where the quads
-// cost per vertex and triangle. A tint, opacity or visibility change then
+// upright (not turned or mirrored), all of one size and texel rectangle,
+// each in its own cell of a regular lattice with no overlap - the batch can
+// draw them all as one quad over the lattice's bounds. Its shader finds each
+// fragment's cell and takes the cell's colour (tint and opacity; alpha 0
+// where the sprite is hidden or the cell empty) from a small texture of one
+// texel per cell; touching sprites of one texel (the board's cells) need no
+// shader of their own: that texture, stretched, is the picture. On a
+// software rasteriser the lattice costs the covered pixels only, where the
+// quads cost per vertex and triangle. A tint, opacity or visibility change
 // rewrites one texel; only the changed texels go up on the next frame. The
-// lattice is found again when sprites are added, removed or moved. Each
-// frame the batch draws whichever of the lattice and the quads costs less
-// (see latticeIsCheaper); the quads stay up to date for that.
+// lattice is looked for again when sprites are added, removed or moved.
+// Each frame the batch draws whichever of the lattice and the quads costs
+// less (see latticeIsCheaper); the quads are kept up to date on the CPU and
+// uploaded when next drawn. Quads are drawn as ever where the sprites form
+// no lattice, where it would need a larger texture than the context has,
+// where its shader could not be built, and under blend functions for which
+// leaving out empty cells would change the picture.
 #pragma once
 
 #include <cstdint>
