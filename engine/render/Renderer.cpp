@@ -233,8 +233,16 @@ bool Renderer::buildPrograms() {
     return true;
 }
 
-// Optional: without it batches draw their quads.
+// Optional: without it batches draw their quads (or the solid form, which
+// needs no program of its own). Without high precision in fragment shaders
+// the cells of a large lattice would blur into each other: none then.
 void Renderer::buildLatticeProgram() {
+    GLint range[2] = {0, 0}, precision = 0;
+    glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
+    if (precision < 20) {
+        logMessage(LogPriority::Info, kTag, "renderer: no high precision in fragment shaders; batches draw quads");
+        return;
+    }
     std::string log;
     GLuint id = link(kLatticeVertex, kLatticeFragment, &log);
     if (!id) {
