@@ -72,6 +72,46 @@ void main() {
 }
 )";
 
+// A lattice of equal sprites drawn from one quad over its bounds: each
+// fragment finds its cell, is discarded outside the part the sprite covers
+// and where the cell has no sprite (alpha 0 in the cell colours), and is the
+// cell's colour times the texture at the sprite's texture coordinate, as the
+// sprite's own quad would give it. Cell coordinates need more than mediump's
+// ten bits of fraction on a large board, hence highp where there is one. A
+// fragment that rounding puts just past the last column or row samples the
+// edge texel (clamped): the cell it belongs to.
+const char* kLatticeVertex = R"(
+attribute vec2 a_position;
+uniform mat4 u_mvp;
+uniform vec2 u_origin;
+uniform vec2 u_pitch;
+varying highp vec2 v_cell;
+void main() {
+    gl_Position = u_mvp * vec4(a_position, 0.0, 1.0);
+    v_cell = (a_position - u_origin) / u_pitch;
+}
+)";
+const char* kLatticeFragment = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 v_cell;
+uniform sampler2D u_texture;
+uniform sampler2D u_colors;
+uniform vec4 u_grid;  // part of a cell covered (x, y), cells (x, y)
+uniform vec4 u_uv;    // texture coordinate at the lower-left corner, change across
+void main() {
+    vec2 cell = floor(v_cell);
+    vec2 f = (v_cell - cell) / u_grid.xy;
+    if (f.x >= 1.0 || f.y >= 1.0) discard;
+    vec4 color = texture2D(u_colors, (cell + 0.5) / u_grid.zw);
+    if (color.a == 0.0) discard;
+    gl_FragColor = color * texture2D(u_texture, u_uv.xy + f * u_uv.zw);
+}
+)";
+
 GLuint compile(GLenum type, const char* source, std::string* log) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -140,6 +180,7 @@ Renderer::~Renderer() {
         }
         if (streamBuffer_) glDeleteBuffers(1, &streamBuffer_);
         if (quadIndices16_) glDeleteBuffers(1, &quadIndices16_);
+        if (lattice_.id) glDeleteProgram(lattice_.id);
     }
     if (g_current == this) g_current = nullptr;
 }
@@ -158,6 +199,7 @@ bool Renderer::init() {
 
 void Renderer::releaseNames() {
     for (auto& p : programs_) p = Program();
+    lattice_ = LatticeProgram();
     streamBuffer_ = 0;
     quadIndices16_ = 0;
     generation_ = 0;
@@ -187,7 +229,36 @@ bool Renderer::buildPrograms() {
         }
     }
     glUseProgram(0);
+    buildLatticeProgram();
     return true;
+}
+
+// Optional: without it batches draw their quads (or the solid form, which
+// needs no program of its own). Without high precision in fragment shaders
+// the cells of a large lattice would blur into each other: none then.
+void Renderer::buildLatticeProgram() {
+    GLint range[2] = {0, 0}, precision = 0;
+    glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
+    if (precision < 20) {
+        logMessage(LogPriority::Info, kTag, "renderer: no high precision in fragment shaders; batches draw quads");
+        return;
+    }
+    std::string log;
+    GLuint id = link(kLatticeVertex, kLatticeFragment, &log);
+    if (!id) {
+        logMessage(LogPriority::Warning, kTag, "renderer: lattice shader failed (batches draw quads): %s", log.c_str());
+        return;
+    }
+    LatticeProgram& p = lattice_;
+    p.id = id;
+    p.mvp = glGetUniformLocation(id, "u_mvp");
+    p.origin = glGetUniformLocation(id, "u_origin");
+    p.pitch = glGetUniformLocation(id, "u_pitch");
+    p.grid = glGetUniformLocation(id, "u_grid");
+    p.uv = glGetUniformLocation(id, "u_uv");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "u_texture"), 0);
+    glUniform1i(glGetUniformLocation(id, "u_colors"), 1);
 }
 
 bool Renderer::ensureResources() {
@@ -210,6 +281,9 @@ bool Renderer::ensureResources() {
     GLfloat range[2] = {1, 1};
     glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
     maxLineWidth_ = std::max(1.0f, range[1]);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    maxTextureSize_ = int(maxTexture);
     generation_ = gen;
     invalidateStateCache();
     return true;
@@ -326,6 +400,24 @@ void Renderer::useProgram(ShaderKind kind, const AffineTransform& toWorld) {
     if (kind == ShaderKind::PositionTextureColor) setAttributesEnabled(true, true, true);
     else if (kind == ShaderKind::PositionColor) setAttributesEnabled(true, true, false);
     else setAttributesEnabled(true, false, false);
+}
+
+bool Renderer::useLatticeProgram(const AffineTransform& toWorld, const LatticeParams& l) {
+    if (!ensureResources() || !hasLatticeProgram()) return false;
+    const int index = 3;  // after the ShaderKind programs
+    if (currentProgram_ != index) {
+        glUseProgram(lattice_.id);
+        currentProgram_ = index;
+    }
+    GLfloat m[16];
+    toMatrix(toWorld.concat(target_.projection), m);
+    glUniformMatrix4fv(lattice_.mvp, 1, GL_FALSE, m);
+    glUniform2f(lattice_.origin, l.origin.x, l.origin.y);
+    glUniform2f(lattice_.pitch, l.pitch.width, l.pitch.height);
+    glUniform4f(lattice_.grid, l.part.width, l.part.height, float(l.cols), float(l.rows));
+    glUniform4f(lattice_.uv, l.u0, l.v0, l.du, l.dv);
+    setAttributesEnabled(true, false, false);
+    return true;
 }
 
 void Renderer::setAttributesEnabled(bool position, bool color, bool texCoord) {

@@ -42,12 +42,25 @@ struct V2F_C4F {
 
 enum class ShaderKind { PositionTextureColor, PositionColor, PositionUniformColor };
 
+// What the lattice program (useLatticeProgram) needs: the lattice in the
+// space of its vertices, the part of each cell a sprite covers, and how that
+// part maps onto the texture.
+struct LatticeParams {
+    Point origin;           // lower-left corner of cell (0, 0)
+    Size pitch;             // from one cell to the next
+    Size part;              // the sprite's size over the pitch (0..1]
+    int cols = 0, rows = 0;
+    float u0 = 0, v0 = 0;   // texture coordinate at the sprite's lower-left corner
+    float du = 0, dv = 0;   // and its change across the sprite
+};
+
 struct RenderStats {
     unsigned drawCalls = 0;
     size_t bytesUploaded = 0;
     size_t quads = 0;
     // Bytes of the index lists that batches with hidden quads draw through
-    // (apart from bytesUploaded, which counts vertex data and shared buffers).
+    // (apart from bytesUploaded, which counts vertex data, shared buffers and
+    // the cell colours of batches drawn as a lattice).
     size_t indexBytesUploaded = 0;
 };
 
@@ -163,6 +176,16 @@ public:
     bool hasElementIndexUint() const { return elementIndexUint_ && allowIndexUint_; }
     // Off: batches keep to 16-bit indices even where 32-bit ones exist.
     void setAllowElementIndexUint(bool allow) { allowIndexUint_ = allow; }
+    // The program that draws a whole lattice of sprites from one quad (see
+    // SpriteBatchNode): the batch's texture on unit 0, one colour per cell
+    // from a cols x rows texture on unit 1, position attribute only. False
+    // (nothing changed) when the program could not be built.
+    bool useLatticeProgram(const AffineTransform& toWorld, const LatticeParams& lattice);
+    bool hasLatticeProgram() const { return lattice_.id != 0 && !latticeDisabled_; }
+    // For tests: behave as if the lattice program had failed to build.
+    void setLatticeProgramDisabled(bool disabled) { latticeDisabled_ = disabled; }
+    // GL_MAX_TEXTURE_SIZE of the context.
+    int maxTextureSize() const { return maxTextureSize_; }
     // A shared element buffer of 16-bit indices for kMaxQuadsPerCall quads.
     GLuint quadIndexBuffer16();
     static constexpr size_t kMaxQuadsPerCall = 16384;
@@ -207,7 +230,16 @@ private:
     void applyScissor();
     void applyViewport();
 
+    struct LatticeProgram {
+        GLuint id = 0;
+        GLint mvp = -1, origin = -1, pitch = -1, part = -1, grid = -1, uv = -1;
+    };
+    void buildLatticeProgram();
+
     Program programs_[3];
+    LatticeProgram lattice_;
+    bool latticeDisabled_ = false;
+    int maxTextureSize_ = 0;
     unsigned generation_ = 0;
     GLuint streamBuffer_ = 0;
     GLuint quadIndices16_ = 0;

@@ -188,11 +188,20 @@ void Sprite::setColor(const Color3B& color) {
 void Sprite::onDisplayedColorChanged() { markDirty(); }
 
 Quad Sprite::quadIn(const AffineTransform& toSpace, const Texture2D* texture) const {
-    Quad q;
     if (!texture) texture = texture_.get();
     if (!isVisible() || !texture) {
+        Quad q;
         tintVertices(q, Color3B(), 0, true);
         return q;  // all corners at the origin: nothing drawn
+    }
+    return placedQuad(toSpace, texture);
+}
+
+Quad Sprite::placedQuad(const AffineTransform& toSpace, const Texture2D* texture) const {
+    Quad q;
+    if (!texture) {
+        tintVertices(q, Color3B(), 0, true);
+        return q;
     }
     const Size& s = getContentSize();
     Point bl = toSpace.apply(Point(0, 0)), br = toSpace.apply(Point(s.width, 0));

@@ -80,6 +80,9 @@ public:
 private:
     friend class SpriteBatchNode;
     void markDirty();
+    // quadIn as if the sprite were visible (a batch keeps the place of a
+    // hidden sprite in its lattice).
+    Quad placedQuad(const AffineTransform& toSpace, const Texture2D* texture) const;
 
     RefPtr<Texture2D> texture_;
     Rect rect_;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/platform/Log.h"
 #include "engine/render/DrawNode.h"
@@ -82,6 +84,12 @@ protected:
 
     eng::GLView view_;
     RefPtr<eng::Scene> scene_;
+};
+
+// Sets how batches draw lattices for the scope of a test.
+struct LatticeModeScope {
+    explicit LatticeModeScope(eng::SpriteBatchNode::LatticeMode mode) { eng::SpriteBatchNode::setLatticeMode(mode); }
+    ~LatticeModeScope() { eng::SpriteBatchNode::setLatticeMode(eng::SpriteBatchNode::LatticeMode::Auto); }
 };
 
 TEST_F(SceneTest, GoldenColourLayersWithBothBlendModes) {
@@ -191,7 +199,9 @@ TEST_F(SceneTest, GoldenBatchOfTintedTexelSquaresStretchedToCells) {
     EXPECT_EQ(stats().drawCalls, 1u);
 }
 
+// The quad path of large batches (the lattice would draw these as one quad).
 TEST_F(SceneTest, LargeBatchesKeepToOneCallPer16384QuadsOrOneCall) {
+    LatticeModeScope quads(eng::SpriteBatchNode::LatticeMode::Never);
     start(64, 64);
     RefPtr<eng::Texture2D> tex = oneTexelTexture();
     eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, 40000);
@@ -220,6 +230,7 @@ TEST_F(SceneTest, LargeBatchesKeepToOneCallPer16384QuadsOrOneCall) {
 // Hidden and zero-size sprites are left out of the drawn range, in every
 // index mode, and come back when shown; the picture is the same.
 TEST_F(SceneTest, HiddenQuadsAreNotDrawn) {
+    LatticeModeScope quads(eng::SpriteBatchNode::LatticeMode::Never);
     start(64, 64);
     RefPtr<eng::Texture2D> tex = oneTexelTexture();
     eng::SpriteBatchNode* few = eng::SpriteBatchNode::createWithTexture(tex, 3);
@@ -315,6 +326,181 @@ TEST_F(SceneTest, QuadsOutsideTheWindowAreNotDrawn) {
         batch->setVisible(false);
         EXPECT_EQ(rendertest::maxChannelDiff(*culled, *frame()), 0);
     }
+}
+
+// A batch whose sprites lie on a lattice draws the picture its quads draw:
+// the board's cells (one stretched texel, touching) and its dots (a round
+// texture, smaller than the cell, many hidden), under a scaled and moved
+// parent; a tint or a visibility change uploads one cell's texel; a sprite
+// off the lattice sends the batch back to its quads until it returns.
+TEST_F(SceneTest, LatticeBatchesDrawWhatTheirQuadsDraw) {
+    using Mode = eng::SpriteBatchNode::LatticeMode;
+    LatticeModeScope scope(Mode::Always);
+    start(160, 120);
+    view_.setClearColor(Color4F(0.1f, 0.2f, 0.3f, 1));
+    RefPtr<eng::Texture2D> texel = oneTexelTexture();
+    RefPtr<eng::Texture2D> dot = bubbleTexture(8);
+    eng::Node* parent = eng::Node::create();
+    parent->setScale(1.5f, 1.25f);
+    parent->setPosition(3.25f, 2.5f);
+    scene_->addChild(parent);
+    eng::SpriteBatchNode* cells = eng::SpriteBatchNode::createWithTexture(texel, 1600);
+    eng::SpriteBatchNode* dots = eng::SpriteBatchNode::createWithTexture(dot, 1600);
+    dots->setPosition(0.75f, 0.5f);
+    parent->addChild(cells);
+    parent->addChild(dots);
+    std::vector<eng::Sprite*> cellSprites, dotSprites;
+    const float pitch = 2.4f;
+    for (int i = 0; i < 1600; ++i) {
+        const Point at(float(i % 40) * pitch, float(i / 40) * pitch);
+        eng::Sprite* c = eng::Sprite::createWithTexture(texel, Rect(2, 2, 1, 1));
+        c->setAnchorPoint(Point(0, 0));
+        c->setScale(pitch);
+        c->setPosition(at);
+        c->setColor(Color3B(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)));
+        if (i % 11 == 0) c->setOpacity(uint8_t(i % 256));
+        if (i % 17 == 0) c->setVisible(false);
+        cells->addChild(c);
+        cellSprites.push_back(c);
+        eng::Sprite* d = eng::Sprite::createWithTexture(dot);
+        d->setAnchorPoint(Point(0, 0));
+        d->setScale(0.2f);
+        d->setPosition(at);
+        d->setVisible(i % 3 == 0);
+        dots->addChild(d);
+        dotSprites.push_back(d);
+    }
+    eng::AutoreleasePool::drain();
+    auto both = [&](const char* what) {
+        SCOPED_TRACE(what);
+        eng::SpriteBatchNode::setLatticeMode(Mode::Never);
+        RefPtr<Image> quads = frame();
+        EXPECT_FALSE(cells->drewAsLattice());
+        eng::SpriteBatchNode::setLatticeMode(Mode::Always);
+        RefPtr<Image> lattice = frame();
+        int bad = 0;
+        EXPECT_LE(rendertest::maxChannelDiff(*quads, *lattice, &bad, 1), 1) << bad << " pixels differ";
+        return lattice;
+    };
+    both("first frame");
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_TRUE(dots->drewAsLattice());
+    EXPECT_EQ(stats().quads, 2u);
+    EXPECT_EQ(stats().drawCalls, 2u);
+
+    // One tint, then one dot shown: one texel each.
+    frame();
+    const size_t idle = stats().bytesUploaded;
+    cellSprites[413]->setColor(Color3B(250, 10, 10));
+    frame();
+    EXPECT_EQ(stats().bytesUploaded, idle + 4);
+    dotSprites[415]->setVisible(true);
+    frame();
+    EXPECT_EQ(stats().bytesUploaded, idle + 4);
+    both("after a tint and a dot shown");
+
+    // Off the lattice (moved, turned, mirrored, nowhere) and back.
+    eng::Sprite* cell = cellSprites[600];
+    const Point home = cell->getPosition();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(eng::Sprite*)> apply;
+    } breaks[] = {
+        {"half a cell right", [&](eng::Sprite* s) { s->setPosition(home + Point(pitch / 2, 0)); }},
+        {"onto its neighbour", [&](eng::Sprite* s) { s->setPosition(home + Point(pitch, 0)); }},
+        {"turned", [](eng::Sprite* s) { s->setRotation(90); }},
+        {"mirrored", [&](eng::Sprite* s) { s->setScaleX(-pitch); }},
+        {"at NaN", [&](eng::Sprite* s) { s->setPosition(Point(nan, 0)); }},
+        {"far away", [](eng::Sprite* s) { s->setPosition(Point(1e6f, -1e6f)); }},
+    };
+    for (const auto& b : breaks) {
+        b.apply(cell);
+        both(b.what);
+        EXPECT_FALSE(cells->isLattice()) << b.what;
+        EXPECT_FALSE(cells->drewAsLattice()) << b.what;
+        EXPECT_TRUE(dots->drewAsLattice()) << b.what;
+        cell->setPosition(home);
+        cell->setRotation(0);
+        cell->setScale(pitch);
+        frame();
+        EXPECT_TRUE(cells->drewAsLattice()) << b.what;
+    }
+
+    // Without the lattice shader only the solid cells can draw as one.
+    view_.renderer()->setLatticeProgramDisabled(true);
+    both("no lattice shader");
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_FALSE(dots->drewAsLattice());
+    view_.renderer()->setLatticeProgramDisabled(false);
+
+    // After a context loss the cell colours come back.
+    RefPtr<Image> before = frame();
+    ASSERT_TRUE(view_.simulateContextLoss());
+    EXPECT_EQ(rendertest::maxChannelDiff(*before, *frame()), 0);
+    EXPECT_TRUE(dots->drewAsLattice());
+}
+
+// Auto: a full lattice draws as one; zoomed in far, the few dots in view
+// draw as quads, the cells that fill the window still as one.
+TEST_F(SceneTest, LatticeOrQuadsWhicheverCostsLess) {
+    start(400, 400);
+    RefPtr<eng::Texture2D> texel = oneTexelTexture();
+    RefPtr<eng::Texture2D> dot = bubbleTexture(8);
+    eng::Node* board = eng::Node::create();
+    scene_->addChild(board);
+    eng::SpriteBatchNode* cells = eng::SpriteBatchNode::createWithTexture(texel, 40000);
+    eng::SpriteBatchNode* dots = eng::SpriteBatchNode::createWithTexture(dot, 40000);
+    board->addChild(cells);
+    board->addChild(dots);
+    for (int i = 0; i < 40000; ++i) {
+        const Point at(float(i % 200) * 2, float(i / 200) * 2);
+        eng::Sprite* c = eng::Sprite::createWithTexture(texel, Rect(2, 2, 1, 1));
+        c->setAnchorPoint(Point(0, 0));
+        c->setScale(2);
+        c->setPosition(at);
+        cells->addChild(c);
+        eng::Sprite* d = eng::Sprite::createWithTexture(dot);
+        d->setAnchorPoint(Point(0, 0));
+        d->setScale(0.15f);
+        d->setPosition(at);
+        d->setVisible(i % 3 == 0);
+        dots->addChild(d);
+    }
+    eng::AutoreleasePool::drain();
+    frame();
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_TRUE(dots->drewAsLattice());
+    board->setScale(9);
+    board->setPosition(-1600, -1600);
+    frame();
+    EXPECT_TRUE(cells->drewAsLattice());
+    EXPECT_FALSE(dots->drewAsLattice());
+    EXPECT_TRUE(dots->isLattice());
+}
+
+// A lattice with more columns than a texture may have draws its quads.
+TEST_F(SceneTest, ALatticeWiderThanTheLargestTextureDrawsItsQuads) {
+    LatticeModeScope scope(eng::SpriteBatchNode::LatticeMode::Always);
+    start(64, 64);
+    const int cols = view_.renderer()->maxTextureSize() + 1;
+    ASSERT_GT(cols, 1);
+    RefPtr<eng::Texture2D> tex = oneTexelTexture();
+    eng::SpriteBatchNode* batch = eng::SpriteBatchNode::createWithTexture(tex, size_t(cols));
+    scene_->addChild(batch);
+    for (int i = 0; i < cols; ++i) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(tex, Rect(2, 2, 1, 1));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(float(i) * 2, 8);
+        s->setScale(2);
+        batch->addChild(s);
+    }
+    eng::AutoreleasePool::drain();
+    RefPtr<Image> img = frame();
+    EXPECT_FALSE(batch->isLattice());
+    EXPECT_EQ(stats().quads + batch->getOutsideQuadCount(), size_t(cols));
+    EXPECT_GE(stats().quads, 32u);  // those in the window
+    EXPECT_EQ(at(*img, 63, 9), Color4B(255, 255, 255, 255));
 }
 
 TEST_F(SceneTest, GoldenFlippedSprites) {

@@ -347,20 +347,29 @@ TEST_F(BoardLayoutTest, ACellChangeThroughTheModelRetintsItsSpriteAndDot) {
     EXPECT_FALSE(b->getBlankSprite(5)->isVisible());
 }
 
-TEST_F(BoardLayoutTest, AFrameAfterOneCellChangeUploadsOneQuadMoreThanAnUnchangedFrame) {
-    QVMosGuiBoard* b = openBoard(diagonal(10, 10, 3));
-    ASSERT_TRUE(b);
-    QVRenderer::drawFrame();
-    QVRenderer::drawFrame();
-    eng::Renderer* r = eng::Renderer::current();
-    ASSERT_TRUE(r);
-    const eng::RenderStats unchanged = r->lastFrameStats();
-    model(b)->setCellCurrent(42, 2, true, nullptr);
-    QVRenderer::drawFrame();
-    const eng::RenderStats changed = r->lastFrameStats();
-    EXPECT_EQ(unchanged.bytesUploaded + sizeof(eng::Quad), changed.bytesUploaded);
-    EXPECT_EQ(unchanged.drawCalls, changed.drawCalls);
-    EXPECT_LE(changed.drawCalls, std::ceil(double(changed.quads) / eng::Renderer::kMaxQuadsPerCall) + 20);
+// One cell's worth goes up after a cell change: its quad on a small board,
+// its texel in the cell colours where the cells draw as a lattice.
+TEST_F(BoardLayoutTest, AFrameAfterOneCellChangeUploadsOneCellMoreThanAnUnchangedFrame) {
+    const struct {
+        int side;
+        size_t bytes;
+    } cases[] = {{10, sizeof(eng::Quad)}, {40, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        QVMosGuiBoard* b = openBoard(diagonal(c.side, c.side, 3));
+        ASSERT_TRUE(b);
+        QVRenderer::drawFrame();
+        QVRenderer::drawFrame();
+        eng::Renderer* r = eng::Renderer::current();
+        ASSERT_TRUE(r);
+        const eng::RenderStats unchanged = r->lastFrameStats();
+        model(b)->setCellCurrent(42, 2, true, nullptr);
+        QVRenderer::drawFrame();
+        const eng::RenderStats changed = r->lastFrameStats();
+        EXPECT_EQ(unchanged.bytesUploaded + c.bytes, changed.bytesUploaded);
+        EXPECT_EQ(unchanged.drawCalls, changed.drawCalls);
+        EXPECT_LE(changed.drawCalls, std::ceil(double(changed.quads) / eng::Renderer::kMaxQuadsPerCall) + 20);
+    }
 }
 
 TEST_F(BoardLayoutTest, ABoardOutOfItsSceneIgnoresTheNextPuzzleAndGoesWhenItsDelayedCallDoes) {
