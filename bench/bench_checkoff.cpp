@@ -9,6 +9,7 @@
 // lines (ns_per_cell_clue). The cost per cell should not grow with N.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,42 @@ void BM_FullBoardRecheck(benchmark::State& state) {
     state.counters["clues_per_line"] = cellClues / size / lines;
 }
 BENCHMARK(BM_FullBoardRecheck)
+    ->ArgsProduct({{25, 50, 100, 200}, {2, 10}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
+
+// The same recheck, but each iteration on the next of several puzzles of
+// the size, as many as make 200 x 200 cells together. BM_FullBoardRecheck
+// rechecks one board again and again, and on a small board its cost per
+// cell comes out well below the same work on varied boards (most likely the
+// processor learns the branches of so few lines); here every size has as
+// many lines as the largest board, so that the cost per cell of the sizes
+// compares the work.
+void BM_FullBoardRecheckVaried(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const int colours = static_cast<int>(state.range(1));
+    const int count = std::max(1, (200 * 200) / (size * size));
+    std::vector<Puzzle> puzzles;
+    for (int n = 0; n < count; ++n) puzzles.push_back(makePuzzle(size, colours, 1000u * size + colours + 7919u * n));
+
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVMosModelBoard* board = makeBoard(puzzles[next]);
+        next = (next + 1) % puzzles.size();
+        state.ResumeTiming();
+        recheck(board);
+        state.PauseTiming();
+        board->release();
+        eng::AutoreleasePool::drain();
+        state.ResumeTiming();
+    }
+    const double cells = double(size) * size;
+    state.counters["ns_per_cell"] = benchmark::Counter(cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                         benchmark::Counter::kInvert);
+    state.counters["puzzles"] = count;
+}
+BENCHMARK(BM_FullBoardRecheckVaried)
     ->ArgsProduct({{25, 50, 100, 200}, {2, 10}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);

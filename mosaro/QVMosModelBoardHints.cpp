@@ -388,17 +388,35 @@ void locate(Scratch& work) {
     std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
     settledAt.resize(clues.size());
 
-    // SEED: the number of rounds grows with the line (about 5 on a line of 200
-    // cells and 70 clues), and each round passes over every colour that is not
-    // settled, so the work per cell grows with the line: 10-colour boards stay
-    // near 2 x the 150 ns a cell wanted. A colour's four passes are not known
-    // to be idempotent (the last moves starts, which the first reads), and the
-    // end the third pass finds is not monotone in the start it is given (a
-    // later start can reach a later painted cell), so neither skipping a colour whose last run moved bounds that
-    // nothing has moved since, nor iterating a colour to its own fixed point,
-    // is known to reach the bounds of these rounds, which the reference tests
-    // compare exactly. What is left per round is the passes themselves
-    // (about 120 instructions a clue).
+    // SEED: what the rounds cost, as measured on the benchmark's boards
+    // (bench/bench_checkoff.cpp). A line of 25 cells and 10 clues takes about
+    // 3 rounds, one of 200 cells and 70 clues about 5, and each clue is
+    // passed over by its colour's four passes about 2 and 3.3 times; on
+    // 10-colour boards of 200 the passes are some 37 % of the instructions of
+    // a line, the rest is reading the line, these rounds' bookkeeping, the
+    // blanks, the write-back and the clue flags (history and notifications).
+    // The cost per cell is still the same at 25 and 200 cells when the
+    // boards vary (BM_FullBoardRecheckVaried): what grows in
+    // BM_FullBoardRecheck comes from rechecking one small board again and
+    // again (most likely the processor learns its branches).
+    // Tried on these rounds, all giving the same bounds and none measurably
+    // faster: running a colour only when the packing moved one of its
+    // bounds or one of its clues became complete (instead of comparing its
+    // bounds with a copy), carrying the packing on only from the bounds the
+    // passes moved, looking for complete clues only among the clues whose
+    // bounds moved; keeping each pass's walk per clue to reuse when the clue
+    // comes back with the same position and bounds (a quarter of the walks
+    // on long lines: most rounds move most bounds); tests and bound updates
+    // without branches, and a bisection without branches for the painted
+    // cells (both slower). The walks step about half a cell a clue, so
+    // jumping over blocked windows has nothing to save. Fewer rounds would
+    // need another order of the passes: a colour's four passes are not known
+    // to be idempotent (the last moves starts, which the first reads), and
+    // the end the third pass finds is not monotone in the start it is given
+    // (a later start can reach a later painted cell), so neither skipping a
+    // colour whose last run moved bounds that nothing has moved since, nor
+    // iterating a colour to its own fixed point, is known to reach the
+    // bounds of these rounds, which the reference tests compare exactly.
     bool changed;
     bool checked = false;  // complete clues have been looked for since the bounds last moved
     do {
