@@ -75,4 +75,8 @@ public:
     // as nothing, joined by `separator` (autoreleased). The writers' token
     // lists; QVAppUtils::arrayComponentsJoinedByString is this.
     static eng::String* joinTokens(const eng::Array* array, const std::string& separator);
+    // The pieces of `text` between single spaces, empty pieces dropped,
+    // joined by single spaces: what joinTokens(splitTokens(text), " ")
+    // writes, without making the tokens.
+    static std::string joinedTokens(const char* text);
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #if defined(__SSE2__)
@@ -21,44 +22,58 @@ bool isLittleEndian() {
     return first == 1;
 }
 
-// Reads the tokens of `text` as plain decimal 32-bit numbers into `out`.
-// False as soon as a token is anything else (so that the row keeps the text
-// of its tokens exactly), or when there are more than `limit` tokens
-// (*tooMany then tells which). *largest is the largest number read.
-bool parseNumbers(const char* text, size_t limit, std::vector<int32_t>& out, int32_t* largest, bool* tooMany) {
+// Room for the numbers of a text of `length` bytes, at most `limit`: a text
+// of n bytes holds at most (n + 1) / 2 tokens.
+size_t numberRoom(size_t length, size_t limit) { return std::min((length + 1) / 2, limit); }
+
+// Reads the tokens of `text` (`length` bytes, then a NUL) as plain decimal
+// 32-bit numbers into `out`, which has room for numberRoom(length, limit);
+// *count is how many were read. False as soon as a token is anything else
+// (so that the row keeps the text of its tokens exactly), or when there are
+// more than `limit` tokens (*tooMany then tells which). *largest is the
+// largest number read.
+
+bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, size_t* count, int32_t* largest,
+                  bool* tooMany) {
     *tooMany = false;
-    // A text of n bytes holds at most (n + 1) / 2 tokens.
-    const size_t length = std::strlen(text);
-    const size_t room = std::min((length + 1) / 2, limit);
-    out.resize(room);
-    int32_t* const first = out.data();
+    const size_t room = numberRoom(length, limit);
+    int32_t* const first = out;
     int32_t* o = first;
     int32_t* const end = first + room;
     const char* p = text;
     const char* const textEnd = text + length;
     int32_t most = INT32_MIN;
-#if defined(__SSE2__)
-    __m128i mostDigits = _mm_set1_epi16(INT16_MIN);
-#endif
     for (;;) {
         // Most cells are one digit, each followed by one space: eight (or
         // four) of them are read from sixteen (or eight) bytes at once while
         // they last.
 #if defined(__SSE2__)
-        while (textEnd - p >= 16 && end - o >= 8) {
-            // Digit, space, digit, space...: xor with "0 0 0 ..." leaves the
-            // digit values in the even bytes and zero in the odd ones, and
-            // a saturating subtract of 9 (even) or 0 (odd) is zero only
-            // where that is so.
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i digits = _mm_xor_si128(bytes, _mm_set1_epi16(0x2030));
-            const __m128i excess = _mm_subs_epu8(digits, _mm_set1_epi16(0x0009));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) != 0xFFFF) break;
-            mostDigits = _mm_max_epi16(mostDigits, digits);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(digits, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_unpackhi_epi16(digits, _mm_setzero_si128()));
-            o += 8;
-            p += 16;
+        if (textEnd - p >= 16 && end - o >= 8) {
+            // The largest digit of the run, as bytes, folded into `most`
+            // when the run ends.
+            __m128i runMost = _mm_setzero_si128();
+            const int32_t* const runStart = o;
+            while (textEnd - p >= 16 && end - o >= 8) {
+                // Digit, space, digit, space...: xor with "0 0 0 ..." leaves the
+                // digit values in the even bytes and zero in the odd ones, and
+                // a saturating subtract of 9 (even) or 0 (odd) is zero only
+                // where that is so.
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i digits = _mm_xor_si128(bytes, _mm_set1_epi16(0x2030));
+                const __m128i excess = _mm_subs_epu8(digits, _mm_set1_epi16(0x0009));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) != 0xFFFF) break;
+                runMost = _mm_max_epu8(runMost, digits);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(digits, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_unpackhi_epi16(digits, _mm_setzero_si128()));
+                o += 8;
+                p += 16;
+            }
+            if (o != runStart) {
+                runMost = _mm_max_epu8(runMost, _mm_srli_si128(runMost, 8));
+                runMost = _mm_max_epu8(runMost, _mm_srli_si128(runMost, 4));
+                runMost = _mm_max_epu8(runMost, _mm_srli_si128(runMost, 2));
+                most = std::max(most, _mm_cvtsi128_si32(runMost) & 0xFF);
+            }
         }
 #endif
         while (textEnd - p >= 8 && end - o >= 4) {
@@ -111,17 +126,18 @@ bool parseNumbers(const char* text, size_t limit, std::vector<int32_t>& out, int
         most = std::max(most, static_cast<int32_t>(value));
         p = q;
     }
-    out.resize(static_cast<size_t>(o - first));
-#if defined(__SSE2__)
-    int16_t lanes[8];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), mostDigits);
-    for (int16_t lane : lanes) most = std::max(most, static_cast<int32_t>(lane));
-#endif
+    *count = static_cast<size_t>(o - first);
     *largest = most;
     return true;
 }
 
 }  // namespace
+
+struct QVGenFormatRow::Block {
+    // Rows are added while they fit in the capacity reserved at the start,
+    // so the text never moves.
+    std::string text;
+};
 
 QVGenFormatRow* QVGenFormatRow::create() { return eng::createWith<QVGenFormatRow>(); }
 
@@ -134,43 +150,56 @@ QVGenFormatRow* QVGenFormatRow::createWithValues(std::vector<int32_t> values) {
 }
 
 bool QVGenFormatRow::init() {
-    // No cells: an empty list of integers.
+    // No cells: no integers.
+    unsplit_ = false;
     cells_ = nullptr;
-    values_.clear();
-    largest_ = INT32_MIN;
+    dropValues();
     return true;
 }
 
 bool QVGenFormatRow::init(const eng::Array* cells) {
     if (!cells) return init();
+    unsplit_ = false;
     cells_ = eng::adoptRef(static_cast<eng::Array*>(cells->copy()));
-    values_.clear();
+    dropValues();
     return true;
 }
 
 bool QVGenFormatRow::initWithValues(std::vector<int32_t> values) {
+    unsplit_ = false;
     cells_ = nullptr;
-    values_ = std::move(values);
-    largest_ = INT32_MIN;
-    for (int32_t v : values_) largest_ = std::max(largest_, v);
+    dropValues();
+    ownValues_ = std::move(values);
+    values_ = ownValues_.data();
+    count_ = ownValues_.size();
+    for (int32_t v : ownValues_) largest_ = std::max(largest_, v);
     return true;
 }
 
+void QVGenFormatRow::dropValues() const {
+    block_.reset();
+    readValues_.reset();
+    std::vector<int32_t>().swap(ownValues_);
+    values_ = nullptr;
+    count_ = 0;
+    largest_ = INT32_MIN;
+}
+
 eng::Array* QVGenFormatRow::getCells() const {
+    split();
     if (!cells_) {
         // The object form a reader makes: the tokens as string objects.
-        cells_ = QVGenFormat::splitTokens(joinedValues().c_str(), values_.size());
-        values_.clear();
-        values_.shrink_to_fit();
+        cells_ = QVGenFormat::splitTokens(joinedValues().c_str(), count_);
+        dropValues();
     }
     return cells_;
 }
 
 std::string QVGenFormatRow::joinedValues() const {
     std::string joined;
-    joined.reserve(values_.size() * 3);
+    joined.reserve(count_ * 3);
     char text[16];
-    for (size_t k = 0; k < values_.size(); ++k) {
+    for (size_t k = 0; k < count_; ++k) {
         if (k) joined += ' ';
         joined.append(text, std::to_chars(text, text + sizeof text, values_[k]).ptr);
     }
@@ -178,11 +207,12 @@ std::string QVGenFormatRow::joinedValues() const {
 }
 
 void QVGenFormatRow::setCells(eng::Array* cells) {
+    unsplit_ = false;
     if (cells)
         cells_ = cells;
     else
         cells_ = eng::adoptRef(new eng::Array());
-    values_.clear();
+    dropValues();
 }
 
 int64_t QVGenFormatRow::objectCellWideValue(size_t k, int64_t fallback) const {
@@ -202,13 +232,21 @@ int32_t QVGenFormatRow::objectCellValue(size_t k, int32_t fallback) const {
 }
 
 int64_t QVGenFormatRow::largestCellValue(int64_t fallback) const {
-    if (!cells_) return values_.empty() ? fallback : largest_;
+    split();
+    if (!cells_) return count_ == 0 ? fallback : largest_;
     int64_t most = fallback;
-    for (size_t k = 0; k < cells_->count(); ++k) most = k ? std::max(most, cellWideValue(k, fallback)) : cellWideValue(k, fallback);
+    for (size_t k = 0; k < cells_->count(); ++k)
+        most = k ? std::max(most, cellWideValue(k, fallback)) : cellWideValue(k, fallback);
     return most;
 }
 
-bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
+bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) { return read(node, error, nullptr); }
+
+bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block) {
+    return read(node, error, &block);
+}
+
+bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block) {
     // Rows written by us carry `y` as their only attribute: look there first.
     pugi::xml_attribute y = node.first_attribute();
     if (!(y && y.name()[0] == 'y' && y.name()[1] == '\0')) y = node.attribute("y");
@@ -216,25 +254,69 @@ bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) {
     if (y) y_ = y.as_int();
     pugi::xml_text text = node.text();
     if (!text) return QVGenFormat::missing(error, __FILE__, "text()");
-    std::vector<int32_t> values;
-    int32_t largest = INT32_MIN;
-    bool tooMany = false;
-    if (parseNumbers(text.get(), QVGenFormat::MAX_COLUMNS, values, &largest, &tooMany)) {
-        cells_ = nullptr;
-        values_ = std::move(values);
-        largest_ = largest;
+    // A text of n bytes holds at most (n + 1) / 2 tokens: only a longer one
+    // is counted.
+    const char* chars = text.get();
+    const size_t length = std::strlen(chars);
+    if ((length + 1) / 2 > static_cast<size_t>(QVGenFormat::MAX_COLUMNS) &&
+        QVGenFormat::countTokens(chars, QVGenFormat::MAX_COLUMNS) > static_cast<size_t>(QVGenFormat::MAX_COLUMNS))
+        return QVGenFormat::outOfRange(error, __FILE__, "text()");
+    unsplit_ = false;
+    cells_ = nullptr;
+    dropValues();
+    if (!block) {
+        takeCells(chars, length);
         return true;
     }
-    if (tooMany) return QVGenFormat::outOfRange(error, __FILE__, "text()");
-    eng::Array* cells = QVGenFormat::splitTokens(text.get(), QVGenFormat::MAX_COLUMNS);
-    if (!cells) return QVGenFormat::outOfRange(error, __FILE__, "text()");
-    cells_ = cells;
-    values_.clear();
+    // Blocks of a few pages: a grid's rows share a handful of them, and they
+    // stay small enough for the allocator to reuse them as any other.
+    constexpr size_t kBlockBytes = 16384;
+    std::shared_ptr<Block>& into = *block;
+    if (!into || into->text.size() + length + 1 > into->text.capacity()) {
+        into = std::make_shared<Block>();
+        into->text.reserve(std::max(kBlockBytes, length + 1));
+    }
+    textAt_ = into->text.size();
+    textLength_ = length;
+    into->text.append(chars, length + 1);  // with its NUL
+    block_ = into;
+    unsplit_ = true;
     return true;
+}
+
+void QVGenFormatRow::splitText() const {
+    unsplit_ = false;
+    const std::shared_ptr<Block> block = std::move(block_);
+    block_.reset();
+    takeCells(block->text.data() + textAt_, textLength_);
+}
+
+void QVGenFormatRow::takeCells(const char* text, size_t length) const {
+    std::unique_ptr<int32_t[]> out(new int32_t[numberRoom(length, QVGenFormat::MAX_COLUMNS)]);
+    size_t count = 0;
+    int32_t largest = INT32_MIN;
+    bool tooMany = false;
+    if (parseNumbers(text, length, QVGenFormat::MAX_COLUMNS, out.get(), &count, &largest, &tooMany)) {
+        readValues_ = std::move(out);
+        values_ = readValues_.get();
+        count_ = count;
+        largest_ = largest;
+        return;
+    }
+    // Not only integers: the tokens as objects. The read counted them, so
+    // they are never too many.
+    eng::Array* cells = QVGenFormat::splitTokens(text, QVGenFormat::MAX_COLUMNS);
+    cells_ = cells ? cells : eng::Array::create();
+    dropValues();
 }
 
 bool QVGenFormatRow::toXML(pugi::xml_node node) {
     if (!node.append_attribute("y").set_value(y_)) return false;
+    if (unsplit_) {
+        // Unsplit: its tokens as splitting and joining would write them.
+        const std::string joined = QVGenFormat::joinedTokens(block_->text.data() + textAt_);
+        return node.append_child(pugi::node_pcdata).set_value(joined.c_str());
+    }
     if (cells_) {
         eng::String* joined = QVGenFormat::joinTokens(cells_, " ");
         return node.append_child(pugi::node_pcdata).set_value(joined->getCString());
