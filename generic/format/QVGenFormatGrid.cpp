@@ -26,15 +26,17 @@ bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error) { return
 
 bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error, bool split) {
     rows_->removeAllObjects();
-    // The rows' texts, kept in a few shared blocks until each row is split.
+    // The rows' texts (kept until each row is split), or their integers, in
+    // a few shared blocks.
     std::shared_ptr<QVGenFormatRow::Block> block;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (!isRow(child)) continue;
         if (rows_->count() >= static_cast<size_t>(QVGenFormat::MAX_ROWS))
             return QVGenFormat::outOfRange(error, __FILE__, "row");
-        auto row = eng::adoptRef(new QVGenFormatRow());
+        // Not value-initialised: every member has its initialiser.
+        auto row = eng::adoptRef(new QVGenFormatRow);
         row->init();
-        if (!(split ? row->fromXML(child, error) : row->fromXML(child, error, block))) return false;
+        if (!row->fromXML(child, error, block, split)) return false;
         size_t place = rows_->count();
         if (row->readY()) {
             int y = row->getY();

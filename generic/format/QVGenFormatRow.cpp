@@ -137,7 +137,17 @@ struct QVGenFormatRow::Block {
     // Rows are added while they fit in the capacity reserved at the start,
     // so the text never moves.
     std::string text;
+    // Room for `room` integers, of which the first `used` are rows' cells.
+    std::unique_ptr<int32_t[]> values;
+    size_t room = 0;
+    size_t used = 0;
 };
+
+namespace {
+// Blocks of a few pages: a grid's rows share a handful of them, and they stay
+// small enough for the allocator to reuse them as any other.
+constexpr size_t kBlockBytes = 16384;
+}  // namespace
 
 QVGenFormatRow* QVGenFormatRow::create() { return eng::createWith<QVGenFormatRow>(); }
 
@@ -178,7 +188,6 @@ bool QVGenFormatRow::initWithValues(std::vector<int32_t> values) {
 
 void QVGenFormatRow::dropValues() const {
     block_.reset();
-    readValues_.reset();
     std::vector<int32_t>().swap(ownValues_);
     values_ = nullptr;
     count_ = 0;
@@ -240,13 +249,13 @@ int64_t QVGenFormatRow::largestCellValue(int64_t fallback) const {
     return most;
 }
 
-bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) { return read(node, error, nullptr); }
+bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) { return read(node, error, nullptr, true); }
 
-bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block) {
-    return read(node, error, &block);
+bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block, bool split) {
+    return read(node, error, &block, split);
 }
 
-bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block) {
+bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block, bool split) {
     // Rows written by us carry `y` as their only attribute: look there first.
     pugi::xml_attribute y = node.first_attribute();
     if (!(y && y.name()[0] == 'y' && y.name()[1] == '\0')) y = node.attribute("y");
@@ -264,13 +273,10 @@ bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_
     unsplit_ = false;
     cells_ = nullptr;
     dropValues();
-    if (!block) {
-        takeCells(chars, length);
+    if (split) {
+        takeCells(chars, length, block);
         return true;
     }
-    // Blocks of a few pages: a grid's rows share a handful of them, and they
-    // stay small enough for the allocator to reuse them as any other.
-    constexpr size_t kBlockBytes = 16384;
     std::shared_ptr<Block>& into = *block;
     if (!into || into->text.size() + length + 1 > into->text.capacity()) {
         into = std::make_shared<Block>();
@@ -288,17 +294,35 @@ void QVGenFormatRow::splitText() const {
     unsplit_ = false;
     const std::shared_ptr<Block> block = std::move(block_);
     block_.reset();
-    takeCells(block->text.data() + textAt_, textLength_);
+    takeCells(block->text.data() + textAt_, textLength_, nullptr);
 }
 
-void QVGenFormatRow::takeCells(const char* text, size_t length) const {
-    std::unique_ptr<int32_t[]> out(new int32_t[numberRoom(length, QVGenFormat::MAX_COLUMNS)]);
+void QVGenFormatRow::takeCells(const char* text, size_t length, std::shared_ptr<Block>* block) const {
+    const size_t room = numberRoom(length, QVGenFormat::MAX_COLUMNS);
+    int32_t* out;
+    if (block) {
+        std::shared_ptr<Block>& into = *block;
+        if (!into || into->room - into->used < room) {
+            into = std::make_shared<Block>();
+            into->room = std::max(kBlockBytes / sizeof(int32_t), room);
+            into->values.reset(new int32_t[into->room]);
+        }
+        out = into->values.get() + into->used;
+    } else {
+        ownValues_.resize(room);
+        out = ownValues_.data();
+    }
     size_t count = 0;
     int32_t largest = INT32_MIN;
     bool tooMany = false;
-    if (parseNumbers(text, length, QVGenFormat::MAX_COLUMNS, out.get(), &count, &largest, &tooMany)) {
-        readValues_ = std::move(out);
-        values_ = readValues_.get();
+    if (parseNumbers(text, length, QVGenFormat::MAX_COLUMNS, out, &count, &largest, &tooMany)) {
+        if (block) {
+            (*block)->used += count;
+            block_ = *block;
+        } else {
+            ownValues_.resize(count);
+        }
+        values_ = out;
         count_ = count;
         largest_ = largest;
         return;

@@ -31,9 +31,9 @@
 
 class QVGenFormatRow : public eng::Ref {
 public:
-    // What the rows read from one grid share until they are split: their
-    // texts, one after the other, each ended by a NUL. Defined with the
-    // reader.
+    // What the rows read from one grid share: their texts, one after the
+    // other, each ended by a NUL, until they are split; or their integers
+    // when they were split as they were read. Defined with the reader.
     struct Block;
 
     // A row with y -1 and no cells.
@@ -57,10 +57,12 @@ public:
     // ("text()") and may hold at most QVGenFormat::MAX_COLUMNS tokens. The
     // text is split at once.
     virtual bool fromXML(pugi::xml_node node, eng::String** error);
-    // The same, but the text is kept, in `block`, which is replaced by a new
-    // one (of a few pages) when it is none or has no room left; the rows read
-    // into a block share it. Not virtual: a grid reads its rows with it.
-    bool fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block);
+    // The same, but the text (or, when `split`, the integers it is split
+    // into) is kept in `block`, which is replaced by a new one (of a few
+    // pages) when it is none or has no room left; the rows read into a block
+    // share it. A block is given either texts or integers. Not virtual: a
+    // grid reads its rows with it.
+    bool fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block, bool split);
     // The element the row was last read from had a `y` attribute.
     bool readY() const { return readY_; }
     // Appends attribute `y`, then one text node with the cells joined by
@@ -92,11 +94,12 @@ public:
     int64_t largestCellValue(int64_t fallback) const;
 
 private:
-    // fromXML: the text kept in *block, or split at once when block is null.
-    bool read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block);
+    // fromXML; block null for a row of its own.
+    bool read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block, bool split);
     // Sets the cells to those of `text` (`length` bytes, then a NUL), which
-    // holds at most MAX_COLUMNS tokens: integers, or else the objects.
-    void takeCells(const char* text, size_t length) const;
+    // holds at most MAX_COLUMNS tokens: integers (in *block when there is
+    // one), or else the objects.
+    void takeCells(const char* text, size_t length, std::shared_ptr<Block>* block) const;
     // Splits the text kept by a read, if any, into the cells.
     void split() const {
         if (unsplit_) splitText();
@@ -113,16 +116,15 @@ private:
     bool readY_ = false;
     // Exactly one of the three holds the cells: the text while unsplit_ (at
     // textAt_ in the block, textLength_ bytes), else the objects once cells_
-    // is set, else the count_ integers at values_ (in ownValues_ or
-    // readValues_).
+    // is set, else the count_ integers at values_ (in ownValues_ or in the
+    // block).
     mutable bool unsplit_ = false;
+    mutable int32_t largest_ = INT32_MIN;  // the largest of the integers
     mutable std::shared_ptr<Block> block_;
     mutable size_t textAt_ = 0;
     mutable size_t textLength_ = 0;
     mutable eng::RefPtr<eng::Array> cells_;
     mutable const int32_t* values_ = nullptr;
     mutable size_t count_ = 0;
-    mutable std::vector<int32_t> ownValues_;         // made from values
-    mutable std::unique_ptr<int32_t[]> readValues_;  // split from text
-    mutable int32_t largest_ = INT32_MIN;            // the largest of the integers
+    mutable std::vector<int32_t> ownValues_;
 };
