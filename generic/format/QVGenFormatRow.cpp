@@ -75,6 +75,30 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
                 most = std::max(most, _mm_cvtsi128_si32(runMost) & 0xFF);
             }
         }
+        // The last fewer than sixteen bytes of such cells, up to the final
+        // NUL (read as a space), from the sixteen bytes that end there: the
+        // cells before p among them are the ones last read, so their values
+        // are written again in place.
+        const size_t rest = static_cast<size_t>(textEnd - p);
+        const size_t fresh = (rest + 1) / 2;
+        if (rest > 0 && rest < 16 && (rest & 1) && length >= 15 && (p == text || p[-1] == ' ') &&
+            static_cast<size_t>(o - first) + fresh >= 8 && static_cast<size_t>(end - o) >= fresh) {
+            const __m128i bytes = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(textEnd - 15)),
+                                               _mm_set_epi8(0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+            const __m128i digits = _mm_xor_si128(bytes, _mm_set1_epi16(0x2030));
+            const __m128i excess = _mm_subs_epu8(digits, _mm_set1_epi16(0x0009));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) == 0xFFFF) {
+                int32_t* const at = o + fresh - 8;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi16(digits, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 4), _mm_unpackhi_epi16(digits, _mm_setzero_si128()));
+                __m128i tailMost = _mm_max_epu8(digits, _mm_srli_si128(digits, 8));
+                tailMost = _mm_max_epu8(tailMost, _mm_srli_si128(tailMost, 4));
+                tailMost = _mm_max_epu8(tailMost, _mm_srli_si128(tailMost, 2));
+                most = std::max(most, _mm_cvtsi128_si32(tailMost) & 0xFF);
+                o += fresh;
+                p = textEnd;
+            }
+        }
 #endif
         while (textEnd - p >= 8 && end - o >= 4) {
             uint64_t word;
@@ -144,9 +168,15 @@ struct QVGenFormatRow::Block {
 };
 
 namespace {
-// Blocks of a few pages: a grid's rows share a handful of them, and they stay
-// small enough for the allocator to reuse them as any other.
-constexpr size_t kBlockBytes = 16384;
+// The size of a new block for an item of `need` bytes after one of
+// `previous` bytes (0 for the first): room for 16 such items, then twice the
+// one before, up to some pages, so that a grid's rows share a handful of
+// blocks, a small grid has a small one, and none outgrows what the allocator
+// reuses as any other.
+size_t blockBytes(size_t need, size_t previous) {
+    constexpr size_t kMostBytes = 65536;
+    return std::max(need, std::min(std::max(16 * need, 2 * previous), kMostBytes));
+}
 }  // namespace
 
 QVGenFormatRow* QVGenFormatRow::create() { return eng::createWith<QVGenFormatRow>(); }
@@ -279,8 +309,9 @@ bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_
     }
     std::shared_ptr<Block>& into = *block;
     if (!into || into->text.size() + length + 1 > into->text.capacity()) {
+        const size_t bytes = blockBytes(length + 1, into ? into->text.capacity() : 0);
         into = std::make_shared<Block>();
-        into->text.reserve(std::max(kBlockBytes, length + 1));
+        into->text.reserve(bytes);
     }
     textAt_ = into->text.size();
     textLength_ = length;
@@ -303,8 +334,9 @@ void QVGenFormatRow::takeCells(const char* text, size_t length, std::shared_ptr<
     if (block) {
         std::shared_ptr<Block>& into = *block;
         if (!into || into->room - into->used < room) {
+            const size_t bytes = blockBytes(room * sizeof(int32_t), into ? into->room * sizeof(int32_t) : 0);
             into = std::make_shared<Block>();
-            into->room = std::max(kBlockBytes / sizeof(int32_t), room);
+            into->room = bytes / sizeof(int32_t);
             into->values.reset(new int32_t[into->room]);
         }
         out = into->values.get() + into->used;

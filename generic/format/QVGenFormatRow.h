@@ -58,8 +58,8 @@ public:
     // text is split at once.
     virtual bool fromXML(pugi::xml_node node, eng::String** error);
     // The same, but the text (or, when `split`, the integers it is split
-    // into) is kept in `block`, which is replaced by a new one (of a few
-    // pages) when it is none or has no room left; the rows read into a block
+    // into) is kept in `block`, which is replaced by a new one (of up to
+    // some pages) when it is none or has no room left; the rows read into a block
     // share it. A block is given either texts or integers. Not virtual: a
     // grid reads its rows with it.
     bool fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block, bool split);
