@@ -1,6 +1,5 @@
 #include "generic/format/QVGenFormatGrid.h"
 
-#include <memory>
 #include <string>
 
 #include "generic/format/QVGenFormat.h"
@@ -28,7 +27,7 @@ bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error, bool spl
     rows_->removeAllObjects();
     // The rows' texts (kept until each row is split), or their integers, in
     // a few shared blocks.
-    std::shared_ptr<QVGenFormatRow::Block> block;
+    eng::RefPtr<QVGenFormatRow::Block> block;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (!isRow(child)) continue;
         if (rows_->count() >= static_cast<size_t>(QVGenFormat::MAX_ROWS))

@@ -53,6 +53,24 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
             // when the run ends.
             __m128i runMost = _mm_setzero_si128();
             const int32_t* const runStart = o;
+            // Thirty-two bytes a step while they last: one test for both
+            // halves.
+            while (textEnd - p >= 32 && end - o >= 16) {
+                const __m128i digits0 =
+                    _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16(0x2030));
+                const __m128i digits1 =
+                    _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), _mm_set1_epi16(0x2030));
+                const __m128i excess = _mm_or_si128(_mm_subs_epu8(digits0, _mm_set1_epi16(0x0009)),
+                                                    _mm_subs_epu8(digits1, _mm_set1_epi16(0x0009)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) != 0xFFFF) break;
+                runMost = _mm_max_epu8(runMost, _mm_max_epu8(digits0, digits1));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(digits0, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_unpackhi_epi16(digits0, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpacklo_epi16(digits1, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 12), _mm_unpackhi_epi16(digits1, _mm_setzero_si128()));
+                o += 16;
+                p += 32;
+            }
             while (textEnd - p >= 16 && end - o >= 8) {
                 // Digit, space, digit, space...: xor with "0 0 0 ..." leaves the
                 // digit values in the even bytes and zero in the odd ones, and
@@ -156,16 +174,6 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
 }
 
 }  // namespace
-
-struct QVGenFormatRow::Block {
-    // Rows are added while they fit in the capacity reserved at the start,
-    // so the text never moves.
-    std::string text;
-    // Room for `room` integers, of which the first `used` are rows' cells.
-    std::unique_ptr<int32_t[]> values;
-    size_t room = 0;
-    size_t used = 0;
-};
 
 namespace {
 // The size of a new block for an item of `need` bytes after one of
@@ -281,11 +289,11 @@ int64_t QVGenFormatRow::largestCellValue(int64_t fallback) const {
 
 bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error) { return read(node, error, nullptr, true); }
 
-bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block, bool split) {
+bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error, eng::RefPtr<Block>& block, bool split) {
     return read(node, error, &block, split);
 }
 
-bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block, bool split) {
+bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, eng::RefPtr<Block>* block, bool split) {
     // Rows written by us carry `y` as their only attribute: look there first.
     pugi::xml_attribute y = node.first_attribute();
     if (!(y && y.name()[0] == 'y' && y.name()[1] == '\0')) y = node.attribute("y");
@@ -307,10 +315,10 @@ bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_
         takeCells(chars, length, block);
         return true;
     }
-    std::shared_ptr<Block>& into = *block;
+    eng::RefPtr<Block>& into = *block;
     if (!into || into->text.size() + length + 1 > into->text.capacity()) {
         const size_t bytes = blockBytes(length + 1, into ? into->text.capacity() : 0);
-        into = std::make_shared<Block>();
+        into = eng::adoptRef(new Block());
         into->text.reserve(bytes);
     }
     textAt_ = into->text.size();
@@ -323,19 +331,18 @@ bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, std::shared_
 
 void QVGenFormatRow::splitText() const {
     unsplit_ = false;
-    const std::shared_ptr<Block> block = std::move(block_);
-    block_.reset();
+    const eng::RefPtr<Block> block = std::move(block_);
     takeCells(block->text.data() + textAt_, textLength_, nullptr);
 }
 
-void QVGenFormatRow::takeCells(const char* text, size_t length, std::shared_ptr<Block>* block) const {
+void QVGenFormatRow::takeCells(const char* text, size_t length, eng::RefPtr<Block>* block) const {
     const size_t room = numberRoom(length, QVGenFormat::MAX_COLUMNS);
     int32_t* out;
     if (block) {
-        std::shared_ptr<Block>& into = *block;
+        eng::RefPtr<Block>& into = *block;
         if (!into || into->room - into->used < room) {
             const size_t bytes = blockBytes(room * sizeof(int32_t), into ? into->room * sizeof(int32_t) : 0);
-            into = std::make_shared<Block>();
+            into = eng::adoptRef(new Block());
             into->room = bytes / sizeof(int32_t);
             into->values.reset(new int32_t[into->room]);
         }

@@ -33,8 +33,16 @@ class QVGenFormatRow : public eng::Ref {
 public:
     // What the rows read from one grid share: their texts, one after the
     // other, each ended by a NUL, until they are split; or their integers
-    // when they were split as they were read. Defined with the reader.
-    struct Block;
+    // when they were split as they were read.
+    struct Block : eng::Ref {
+        // Rows are added while they fit in the capacity reserved at the
+        // start, so the text never moves.
+        std::string text;
+        // Room for `room` integers, of which the first `used` are rows' cells.
+        std::unique_ptr<int32_t[]> values;
+        size_t room = 0;
+        size_t used = 0;
+    };
 
     // A row with y -1 and no cells.
     static QVGenFormatRow* create();
@@ -62,7 +70,7 @@ public:
     // some pages) when it is none or has no room left; the rows read into a block
     // share it. A block is given either texts or integers. Not virtual: a
     // grid reads its rows with it.
-    bool fromXML(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>& block, bool split);
+    bool fromXML(pugi::xml_node node, eng::String** error, eng::RefPtr<Block>& block, bool split);
     // The element the row was last read from had a `y` attribute.
     bool readY() const { return readY_; }
     // Appends attribute `y`, then one text node with the cells joined by
@@ -95,11 +103,11 @@ public:
 
 private:
     // fromXML; block null for a row of its own.
-    bool read(pugi::xml_node node, eng::String** error, std::shared_ptr<Block>* block, bool split);
+    bool read(pugi::xml_node node, eng::String** error, eng::RefPtr<Block>* block, bool split);
     // Sets the cells to those of `text` (`length` bytes, then a NUL), which
     // holds at most MAX_COLUMNS tokens: integers (in *block when there is
     // one), or else the objects.
-    void takeCells(const char* text, size_t length, std::shared_ptr<Block>* block) const;
+    void takeCells(const char* text, size_t length, eng::RefPtr<Block>* block) const;
     // Splits the text kept by a read, if any, into the cells.
     void split() const {
         if (unsplit_) splitText();
@@ -120,7 +128,7 @@ private:
     // block).
     mutable bool unsplit_ = false;
     mutable int32_t largest_ = INT32_MIN;  // the largest of the integers
-    mutable std::shared_ptr<Block> block_;
+    mutable eng::RefPtr<Block> block_;
     mutable size_t textAt_ = 0;
     mutable size_t textLength_ = 0;
     mutable eng::RefPtr<eng::Array> cells_;
