@@ -25,13 +25,10 @@ void forEachProperty(pugi::xml_node header, const char* kind, F f) {
                    [&](pugi::xml_node properties) { return forEachElement(properties, kind, f); });
 }
 
-// Some attribute `name` of the node has the value `value` (a file may repeat
-// an attribute; any of them counts).
+// The node's (first) attribute `name` has the value `value`.
 bool hasAttributeValue(pugi::xml_node node, const char* name, const char* value) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        if (std::strcmp(a.name(), name) == 0 && std::strcmp(a.value(), value) == 0) return true;
-    }
-    return false;
+    pugi::xml_attribute attribute = node.attribute(name);
+    return attribute && std::strcmp(attribute.value(), value) == 0;
 }
 
 eng::String* textOf(pugi::xml_node header, const char* child) {
