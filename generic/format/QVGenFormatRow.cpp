@@ -22,6 +22,100 @@ bool isLittleEndian() {
     return first == 1;
 }
 
+#if defined(__SSE2__)
+// Cells of up to three digits, with or without a '-' (a save's -1 among its
+// colour ids, a clue's coordinates), sixteen bytes a step: each lane finds
+// whether a number ends there and which, from the three bytes before it, so
+// the tokens of a step are read side by side instead of one after another.
+// Reads from p, which is not inside a token, while at least sixteen bytes
+// are left and o has room for eight more numbers (as many as end in sixteen
+// bytes); stops before sixteen bytes that hold anything else (a byte that is
+// not a digit, space or '-', a misplaced '-', a leading zero, a fourth
+// digit), leaving those to the reader one token at a time. Writes the
+// numbers at o and moves it past them, folds their largest into *most, and
+// returns where it stopped, again not inside a token.
+const char* readShortNumbers(const char* p, const char* textEnd, int32_t*& o, const int32_t* end, int32_t* most) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i spaces = _mm_set1_epi8(' ');
+    const __m128i minus = _mm_set1_epi8('-');
+    const __m128i nines = _mm_set1_epi8(9);
+    const __m128i zeros = _mm_set1_epi8('0');
+    auto digitMask = [&](__m128i digits) { return _mm_cmpeq_epi8(_mm_subs_epu8(digits, nines), zero); };
+    __m128i runMost = _mm_set1_epi16(INT16_MIN);
+    bool read = false;
+    int16_t values[17] = {};
+    while (textEnd - p >= 16 && end - o >= 8) {
+        const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));  // ends at the NUL at most
+        // The bytes before p read as spaces: p is not inside a token.
+        const __m128i prev1 = _mm_or_si128(_mm_slli_si128(cur, 1), _mm_srli_si128(spaces, 15));
+        const __m128i prev2 = _mm_or_si128(_mm_slli_si128(cur, 2), _mm_srli_si128(spaces, 14));
+        const __m128i prev3 = _mm_or_si128(_mm_slli_si128(cur, 3), _mm_srli_si128(spaces, 13));
+        const __m128i d0 = _mm_sub_epi8(cur, zeros), d1 = _mm_sub_epi8(prev1, zeros), d2 = _mm_sub_epi8(prev2, zeros);
+        const __m128i digit0 = digitMask(d0), digit1 = digitMask(d1), digit2 = digitMask(d2);
+        const __m128i digit3 = digitMask(_mm_sub_epi8(prev3, zeros));
+        const __m128i digitNext = digitMask(_mm_sub_epi8(next, zeros));
+        const __m128i space0 = _mm_cmpeq_epi8(cur, spaces), minus0 = _mm_cmpeq_epi8(cur, minus);
+        const __m128i minus1 = _mm_cmpeq_epi8(prev1, minus);
+        const __m128i minus2 = _mm_cmpeq_epi8(prev2, minus);
+        const __m128i minus3 = _mm_cmpeq_epi8(prev3, minus);
+        const __m128i spaceNext = _mm_cmpeq_epi8(next, spaces), nulNext = _mm_cmpeq_epi8(next, zero);
+        // Anything that is not a plain number of up to three digits.
+        __m128i bad = _mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(digit0, space0), minus0), zero);
+        bad = _mm_or_si128(bad, _mm_andnot_si128(_mm_cmpeq_epi8(prev1, spaces), minus0));  // "1-"
+        const __m128i nonZeroNext = _mm_andnot_si128(_mm_cmpeq_epi8(next, zeros), digitNext);
+        bad = _mm_or_si128(bad, _mm_andnot_si128(nonZeroNext, minus0));               // "-", "-0", "--"
+        bad = _mm_or_si128(bad, _mm_and_si128(digit0, _mm_cmpeq_epi8(next, minus)));  // "1-2"
+        bad = _mm_or_si128(bad, _mm_and_si128(_mm_and_si128(digit0, digit1), _mm_and_si128(digit2, digit3)));
+        const __m128i leadingZero = _mm_andnot_si128(digit1, _mm_cmpeq_epi8(cur, zeros));
+        bad = _mm_or_si128(bad, _mm_and_si128(leadingZero, digitNext));  // "05"
+        if (_mm_movemask_epi8(bad)) break;
+        const __m128i endLanes = _mm_and_si128(digit0, _mm_or_si128(spaceNext, nulNext));
+        const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(endLanes));
+        const unsigned steps = ends | static_cast<unsigned>(_mm_movemask_epi8(space0));
+        if (!steps) break;  // one token fills the sixteen bytes
+
+        // The number ending in each lane: its digit, the one before times
+        // ten and the one before that times a hundred when they are digits,
+        // negated when a '-' comes before them.
+        const __m128i tens = _mm_and_si128(d1, digit1);
+        const __m128i hundreds = _mm_and_si128(d2, _mm_and_si128(digit1, digit2));
+        const __m128i negative =
+            _mm_or_si128(minus1, _mm_and_si128(digit1, _mm_or_si128(minus2, _mm_and_si128(digit2, minus3))));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            auto widen = [&](__m128i x) { return h ? _mm_unpackhi_epi8(x, zero) : _mm_unpacklo_epi8(x, zero); };
+            __m128i v = _mm_add_epi16(widen(d0), _mm_add_epi16(_mm_mullo_epi16(widen(tens), _mm_set1_epi16(10)),
+                                                               _mm_mullo_epi16(widen(hundreds), _mm_set1_epi16(100))));
+            const __m128i sign = h ? _mm_unpackhi_epi8(negative, negative) : _mm_unpacklo_epi8(negative, negative);
+            v = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);
+            const __m128i ended = h ? _mm_unpackhi_epi8(endLanes, endLanes) : _mm_unpacklo_epi8(endLanes, endLanes);
+            runMost = _mm_max_epi16(
+                runMost, _mm_or_si128(_mm_and_si128(ended, v), _mm_andnot_si128(ended, _mm_set1_epi16(INT16_MIN))));
+            halves[h] = v;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values), halves[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 8), halves[1]);
+        // Eight places written whatever the count: no branch on it.
+        unsigned left = ends;
+        for (int j = 0; j < 8; ++j) {
+            o[j] = values[__builtin_ctz(left | 0x10000u)];
+            left &= left - 1;
+        }
+        o += __builtin_popcount(ends);
+        p += 32 - __builtin_clz(steps);
+        read = true;
+    }
+    if (read) {
+        runMost = _mm_max_epi16(runMost, _mm_srli_si128(runMost, 8));
+        runMost = _mm_max_epi16(runMost, _mm_srli_si128(runMost, 4));
+        runMost = _mm_max_epi16(runMost, _mm_srli_si128(runMost, 2));
+        *most = std::max(*most, static_cast<int32_t>(static_cast<int16_t>(_mm_cvtsi128_si32(runMost) & 0xFFFF)));
+    }
+    return p;
+}
+#endif
+
 // Room for the numbers of a text of `length` bytes, at most `limit`: a text
 // of n bytes holds at most (n + 1) / 2 tokens.
 size_t numberRoom(size_t length, size_t limit) { return std::min((length + 1) / 2, limit); }
@@ -43,6 +137,9 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
     const char* p = text;
     const char* const textEnd = text + length;
     int32_t most = INT32_MIN;
+#if defined(__SSE2__)
+    bool wide = true;
+#endif
     for (;;) {
         // Most cells are one digit, each followed by one space: eight (or
         // four) of them are read from sixteen (or eight) bytes at once while
@@ -54,15 +151,19 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
             __m128i runMost = _mm_setzero_si128();
             const int32_t* const runStart = o;
             // Thirty-two bytes a step while they last: one test for both
-            // halves.
-            while (textEnd - p >= 32 && end - o >= 16) {
+            // halves. Only until the first step that fails: a row of other
+            // cells among the one-digit ones would fail it again and again.
+            while (wide && textEnd - p >= 32 && end - o >= 16) {
                 const __m128i digits0 =
                     _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16(0x2030));
                 const __m128i digits1 =
                     _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), _mm_set1_epi16(0x2030));
                 const __m128i excess = _mm_or_si128(_mm_subs_epu8(digits0, _mm_set1_epi16(0x0009)),
                                                     _mm_subs_epu8(digits1, _mm_set1_epi16(0x0009)));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) != 0xFFFF) break;
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) != 0xFFFF) {
+                    wide = false;
+                    break;
+                }
                 runMost = _mm_max_epu8(runMost, _mm_max_epu8(digits0, digits1));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(digits0, _mm_setzero_si128()));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_unpackhi_epi16(digits0, _mm_setzero_si128()));
@@ -117,6 +218,7 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
                 p = textEnd;
             }
         }
+        p = readShortNumbers(p, textEnd, o, end, &most);
 #endif
         while (textEnd - p >= 8 && end - o >= 4) {
             uint64_t word;

@@ -110,6 +110,41 @@ TEST_F(ReadFormsTest, GridRowsAgreeHoweverTheyAreRead) {
     }
 }
 
+// Rows of numbers of every width up to four digits, signed or not, among
+// tokens that only look like numbers: the integers read are the tokens'
+// numbers, the row writes back exactly its tokens (so nothing that is not a
+// plain number was taken for one), and the largest is the largest token.
+TEST_F(ReadFormsTest, MixedShortNumbersReadAsTheirTokens) {
+    const char* const pool[] = {"0",   "7",  "9",   "10",  "99",   "100",  "255",   "999", "1000",
+                                "-1",  "-9", "-10", "-99", "-100", "-999", "-1000", "05",  "-0",
+                                "-05", "-",  "--1", "1-2", "x",    "+1",   "",      "1 ",  "00"};
+    std::mt19937 rng(21);
+    for (int round = 0; round < 400; ++round) {
+        // A row has text: it starts with a number.
+        std::string text = "5";
+        const int n = static_cast<int>(rng() % 64);
+        // Mostly plain numbers, now and then one that is not.
+        for (int k = 0; k < n; ++k) text += " " + std::string(pool[rng() % (round % 3 ? 15 : std::size(pool))]);
+        SCOPED_TRACE(text);
+        const Strings expected = tokens(QVAppUtils::stringComponentsSeparatedByString(text, " "));
+        pugi::xml_document doc;
+        auto* row = QVGenFormatRow::create();
+        ASSERT_TRUE(row->fromXML(parse(doc, "<row>" + text + "</row>"), nullptr));
+        ASSERT_EQ(row->getCellsCount(), expected.size());
+        int64_t largest = -9;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const int64_t wide = std::strtoll(expected[k].c_str(), nullptr, 10);
+            EXPECT_EQ(row->cellValue(k, -9), std::atoi(expected[k].c_str()));
+            EXPECT_EQ(row->cellWideValue(k, -9), wide);
+            largest = k ? std::max(largest, wide) : wide;
+        }
+        EXPECT_EQ(row->largestCellValue(-9), largest);
+        pugi::xml_document out;
+        ASSERT_TRUE(row->toXML(out.append_child("row")));
+        EXPECT_EQ(tokens(QVAppUtils::stringComponentsSeparatedByString(out.first_child().text().get(), " ")), expected);
+    }
+}
+
 // The rows of one read share blocks: a row kept after its grid read again,
 // and after the other rows are gone, still has its cells, in either form.
 TEST_F(ReadFormsTest, RowsOutliveTheirGridAndNeighbours) {
