@@ -34,7 +34,8 @@ bool isLittleEndian() {
 // digit), leaving those to the reader one token at a time. Writes the
 // numbers at o and moves it past them, folds their largest into *most, and
 // returns where it stopped, again not inside a token.
-const char* readShortNumbers(const char* p, const char* textEnd, int32_t*& o, const int32_t* end, int32_t* most) {
+const char* readShortNumbers(const char* text, const char* p, const char* textEnd, int32_t*& o, const int32_t* end,
+                             int32_t* most) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i spaces = _mm_set1_epi8(' ');
     const __m128i minus = _mm_set1_epi8('-');
@@ -44,10 +45,11 @@ const char* readShortNumbers(const char* p, const char* textEnd, int32_t*& o, co
     __m128i runMost = _mm_set1_epi16(INT16_MIN);
     bool read = false;
     int16_t values[17] = {};
-    while (textEnd - p >= 16 && end - o >= 8) {
-        const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));  // ends at the NUL at most
-        // The bytes before p read as spaces: p is not inside a token.
+    // One step: `cur` the sixteen bytes, `next` the sixteen after the first
+    // of them. False, with nothing written, when they hold anything else;
+    // else *steps has a bit for each space and each lane a number ends in.
+    auto step = [&](const __m128i cur, const __m128i next, unsigned* steps) {
+        // The bytes before the first read as spaces: it is not inside a token.
         const __m128i prev1 = _mm_or_si128(_mm_slli_si128(cur, 1), _mm_srli_si128(spaces, 15));
         const __m128i prev2 = _mm_or_si128(_mm_slli_si128(cur, 2), _mm_srli_si128(spaces, 14));
         const __m128i prev3 = _mm_or_si128(_mm_slli_si128(cur, 3), _mm_srli_si128(spaces, 13));
@@ -69,11 +71,11 @@ const char* readShortNumbers(const char* p, const char* textEnd, int32_t*& o, co
         bad = _mm_or_si128(bad, _mm_and_si128(_mm_and_si128(digit0, digit1), _mm_and_si128(digit2, digit3)));
         const __m128i leadingZero = _mm_andnot_si128(digit1, _mm_cmpeq_epi8(cur, zeros));
         bad = _mm_or_si128(bad, _mm_and_si128(leadingZero, digitNext));  // "05"
-        if (_mm_movemask_epi8(bad)) break;
+        if (_mm_movemask_epi8(bad)) return false;
         const __m128i endLanes = _mm_and_si128(digit0, _mm_or_si128(spaceNext, nulNext));
         const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(endLanes));
-        const unsigned steps = ends | static_cast<unsigned>(_mm_movemask_epi8(space0));
-        if (!steps) break;  // one token fills the sixteen bytes
+        *steps = ends | static_cast<unsigned>(_mm_movemask_epi8(space0));
+        if (!*steps) return false;  // one token fills the sixteen bytes
 
         // The number ending in each lane: its digit, the one before times
         // ten and the one before that times a hundred when they are digits,
@@ -82,7 +84,6 @@ const char* readShortNumbers(const char* p, const char* textEnd, int32_t*& o, co
         const __m128i hundreds = _mm_and_si128(d2, _mm_and_si128(digit1, digit2));
         const __m128i negative =
             _mm_or_si128(minus1, _mm_and_si128(digit1, _mm_or_si128(minus2, _mm_and_si128(digit2, minus3))));
-        __m128i halves[2];
         for (int h = 0; h < 2; ++h) {
             auto widen = [&](__m128i x) { return h ? _mm_unpackhi_epi8(x, zero) : _mm_unpacklo_epi8(x, zero); };
             __m128i v = _mm_add_epi16(widen(d0), _mm_add_epi16(_mm_mullo_epi16(widen(tens), _mm_set1_epi16(10)),
@@ -92,19 +93,39 @@ const char* readShortNumbers(const char* p, const char* textEnd, int32_t*& o, co
             const __m128i ended = h ? _mm_unpackhi_epi8(endLanes, endLanes) : _mm_unpacklo_epi8(endLanes, endLanes);
             runMost = _mm_max_epi16(
                 runMost, _mm_or_si128(_mm_and_si128(ended, v), _mm_andnot_si128(ended, _mm_set1_epi16(INT16_MIN))));
-            halves[h] = v;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 8 * h), v);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values), halves[0]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 8), halves[1]);
         // Eight places written whatever the count: no branch on it.
         unsigned left = ends;
         for (int j = 0; j < 8; ++j) {
             o[j] = values[__builtin_ctz(left | 0x10000u)];
             left &= left - 1;
         }
-        o += __builtin_popcount(ends);
-        p += 32 - __builtin_clz(steps);
+        // The count: the lanes' ones summed.
+        const __m128i sums = _mm_sad_epu8(_mm_and_si128(endLanes, _mm_set1_epi8(1)), zero);
+        o += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
         read = true;
+        return true;
+    };
+
+    unsigned steps = 0;
+    while (textEnd - p >= 16 && end - o >= 8) {
+        const __m128i cur = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));  // ends at the NUL at most
+        if (!step(cur, next, &steps)) break;
+        p += 32 - __builtin_clz(steps);
+    }
+    // The last fewer than sixteen bytes, from the sixteen that end with the
+    // final NUL (read as a space), those before p read as spaces.
+    const ptrdiff_t rest = textEnd - p;
+    if (rest > 0 && rest < 16 && textEnd - text >= 15 && end - o >= 8) {
+        static const int8_t kFrom[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFrom + 1 + rest));  // lanes from p on
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(textEnd - 15));
+        __m128i cur = _mm_or_si128(_mm_and_si128(keep, raw), _mm_andnot_si128(keep, spaces));
+        cur = _mm_or_si128(cur, _mm_slli_si128(_mm_srli_si128(spaces, 15), 15));
+        if (step(cur, _mm_srli_si128(cur, 1), &steps)) p = textEnd;
     }
     if (read) {
         runMost = _mm_max_epi16(runMost, _mm_srli_si128(runMost, 8));
@@ -218,7 +239,7 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
                 p = textEnd;
             }
         }
-        p = readShortNumbers(p, textEnd, o, end, &most);
+        p = readShortNumbers(text, p, textEnd, o, end, &most);
 #endif
         while (textEnd - p >= 8 && end - o >= 4) {
             uint64_t word;
