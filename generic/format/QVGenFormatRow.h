@@ -10,11 +10,11 @@
 // as splitting and joining them would.
 //
 // Text whose tokens are all plain decimal numbers (no sign but '-', no
-// leading zero, within 32 bits) is split into integers only, and so is a row
-// made from integer values; the array of cell objects is made the first time
-// a caller asks for it (getCells), and from then on it is the row's cells, so
-// changes a caller makes through it are seen by every other operation. Text
-// of any other tokens is split into the objects.
+// leading zero, within 32 bits) is split into integers only, and a row made
+// from integer values keeps just those; the array of cell objects is made the
+// first time a caller asks for it (getCells), and from then on it is the
+// row's cells, so changes a caller makes through it are seen by every other
+// operation. Text of any other tokens is split into the objects.
 #pragma once
 
 #include <cstddef>
