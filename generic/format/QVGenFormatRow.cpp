@@ -419,14 +419,16 @@ bool QVGenFormatRow::fromXML(pugi::xml_node node, eng::String** error, eng::RefP
 bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, eng::RefPtr<Block>* block, bool split) {
     // Rows written by us carry `y` as their only attribute: look there first.
     pugi::xml_attribute y = node.first_attribute();
-    if (!(y && y.name()[0] == 'y' && y.name()[1] == '\0')) y = node.attribute("y");
+    const char* yName = y.name();  // "" for none
+    if (!(yName[0] == 'y' && yName[1] == '\0')) y = node.attribute("y");
     readY_ = static_cast<bool>(y);
-    if (y) y_ = y.as_int();
-    pugi::xml_text text = node.text();
-    if (!text) return QVGenFormat::missing(error, __FILE__, "text()");
+    if (readY_) y_ = y.as_int();
+    // The text node found once: its value is the text.
+    const pugi::xml_node data = node.text().data();
+    if (!data) return QVGenFormat::missing(error, __FILE__, "text()");
     // A text of n bytes holds at most (n + 1) / 2 tokens: only a longer one
     // is counted.
-    const char* chars = text.get();
+    const char* chars = data.value();
     const size_t length = std::strlen(chars);
     if ((length + 1) / 2 > static_cast<size_t>(QVGenFormat::MAX_COLUMNS) &&
         QVGenFormat::countTokens(chars, QVGenFormat::MAX_COLUMNS) > static_cast<size_t>(QVGenFormat::MAX_COLUMNS))
