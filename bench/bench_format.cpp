@@ -64,9 +64,11 @@ std::string makeSave() {
         xml += "</row>\n";
     }
     xml += "\t\t</solution>\n\t\t<hints>";
-    for (int i = 0; i < 2000; ++i) xml += (i ? " " : "") + std::to_string(rng() % kSize) + " -" + std::to_string(1 + rng() % 5);
+    for (int i = 0; i < 2000; ++i)
+        xml += (i ? " " : "") + std::to_string(rng() % kSize) + " -" + std::to_string(1 + rng() % 5);
     xml += "</hints>\n\t\t<marks>";
-    for (int i = 0; i < 2000; ++i) xml += (i ? " " : "") + std::to_string(rng() % kSize) + " " + std::to_string(rng() % kSize);
+    for (int i = 0; i < 2000; ++i)
+        xml += (i ? " " : "") + std::to_string(rng() % kSize) + " " + std::to_string(rng() % kSize);
     xml += "</marks>\n\t</data>\n</zered:save>\n";
     return xml;
 }
@@ -135,6 +137,31 @@ void BM_FormatSave_ObjectsOnly(benchmark::State& state) { objectsOnly<QVMosForma
 }  // namespace
 BENCHMARK(BM_FormatPuzzle_ObjectsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatSave_ObjectsOnly)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The full read of the save, then every cell value and both lists asked for
+// as the board asks for them: the save keeps its rows' and lists' texts
+// until then, so this is the read's whole cost when the cells are wanted.
+void BM_FormatSave_FullReadCells(benchmark::State& state) {
+    const std::string& text = saveText();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size());
+        QVMosFormatSave* save = QVMosFormatSave::create();
+        if (!save->fromXML(doc.document_element(), nullptr)) state.SkipWithError("read failed");
+        int64_t sum = 0;
+        for (eng::Ref* item : *save->getSolution()->getRows()) {
+            auto* row = static_cast<QVGenFormatRow*>(item);
+            for (size_t k = 0, n = row->getCellsCount(); k < n; ++k) sum += row->cellValue(k, 0);
+        }
+        sum += static_cast<int64_t>(save->getHints()->count() + save->getMarks()->count());
+        benchmark::DoNotOptimize(sum);
+        eng::AutoreleasePool::drain();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+}  // namespace
+BENCHMARK(BM_FormatSave_FullReadCells)->Unit(benchmark::kMicrosecond);
 
 // Opening the puzzle as the game does: the puzzle and save files read into
 // their format objects, the board model built from them, and a history of

@@ -21,7 +21,8 @@ bool QVMosFormatData::fromXML(pugi::xml_node node, eng::String** error) {
     if (!palette_->fromXML(palette, error)) return false;
     pugi::xml_node solution = node.child("solution");
     if (!solution) return QVGenFormat::missing(error, __FILE__, "solution");
-    if (!solution_->fromXML(solution, error)) return false;
+    // Every cell is checked at once below: the rows are split as they are read.
+    if (!solution_->fromXML(solution, error, true)) return false;
     return checkSolutionValues(error);
 }
 

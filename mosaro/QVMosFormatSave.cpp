@@ -1,33 +1,57 @@
 #include "mosaro/QVMosFormatSave.h"
 
+#include <cstring>
+
 #include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 
 namespace {
-// The tokens of the optional list element `name` under data into *list;
-// false when they are more than limit.
-bool readList(pugi::xml_node data, const char* name, size_t limit, eng::RefPtr<eng::Array>* list) {
-    const char* text = data.child(name).text().as_string();
-    eng::Array* tokens = QVGenFormat::splitTokens(text, limit);
-    if (!tokens) return false;
-    *list = tokens;
+// The text of the optional list element `name` under data into *text; false
+// when it holds more than limit tokens. A text of n bytes holds at most
+// (n + 1) / 2 tokens: only a longer one is counted.
+bool readList(pugi::xml_node data, const char* name, size_t limit, std::string* text) {
+    const char* chars = data.child(name).text().as_string();
+    const size_t length = std::strlen(chars);
+    if ((length + 1) / 2 > limit && QVGenFormat::countTokens(chars, limit) > limit) return false;
+    text->assign(chars, length);
     return true;
 }
 
-bool writeList(pugi::xml_node data, const char* name, const eng::Array* list) {
-    if (!list || list->empty()) return true;
-    eng::String* joined = QVAppUtils::arrayComponentsJoinedByString(list, " ");
-    return data.append_child(name).append_child(pugi::node_pcdata).set_value(joined->getCString());
+bool writeText(pugi::xml_node data, const char* name, const char* joined) {
+    return data.append_child(name).append_child(pugi::node_pcdata).set_value(joined);
 }
 }  // namespace
+
+eng::Array* QVMosFormatSave::List::get(size_t limit) const {
+    if (!array) {
+        // The read counted the tokens, so the split is never refused.
+        eng::Array* tokens = QVGenFormat::splitTokens(text.c_str(), limit);
+        array = tokens ? tokens : eng::Array::create();
+        std::string().swap(text);
+    }
+    return array;
+}
+
+bool QVMosFormatSave::writeList(pugi::xml_node data, const char* name, const List& list) {
+    if (!list.array) {
+        // Still the text read: no tokens is no element, as for an empty array.
+        const std::string joined = QVGenFormat::joinedTokens(list.text.c_str());
+        return joined.empty() || writeText(data, name, joined.c_str());
+    }
+    if (list.array->empty()) return true;
+    return writeText(data, name, QVAppUtils::arrayComponentsJoinedByString(list.array, " ")->getCString());
+}
+
+eng::Array* QVMosFormatSave::getHints() const { return hints_.get(QVGenFormat::MAX_HINT_TOKENS); }
+eng::Array* QVMosFormatSave::getMarks() const { return marks_.get(QVGenFormat::MAX_MARK_TOKENS); }
 
 QVMosFormatSave* QVMosFormatSave::create() { return eng::createWith<QVMosFormatSave>(); }
 
 bool QVMosFormatSave::init() {
     if (!QVGenFormatSave::init()) return false;
     solution_ = eng::adoptRef(new QVGenFormatGrid());
-    hints_ = eng::adoptRef(new eng::Array());
-    marks_ = eng::adoptRef(new eng::Array());
+    hints_.array = eng::adoptRef(new eng::Array());
+    marks_.array = eng::adoptRef(new eng::Array());
     return solution_->init();
 }
 
@@ -48,10 +72,15 @@ bool QVMosFormatSave::fromXML(pugi::xml_node root, eng::String** error) {
     pugi::xml_node solution = data.child("solution");
     if (!solution) return QVGenFormat::missing(error, __FILE__, "solution");
     if (!solution_->fromXML(solution, error)) return false;
-    if (!readList(data, "hints", QVGenFormat::MAX_HINT_TOKENS, &hints_))
+    std::string text;
+    if (!readList(data, "hints", QVGenFormat::MAX_HINT_TOKENS, &text))
         return QVGenFormat::outOfRange(error, __FILE__, "hints");
-    if (!readList(data, "marks", QVGenFormat::MAX_MARK_TOKENS, &marks_))
+    hints_.text.swap(text);
+    hints_.array = nullptr;
+    if (!readList(data, "marks", QVGenFormat::MAX_MARK_TOKENS, &text))
         return QVGenFormat::outOfRange(error, __FILE__, "marks");
+    marks_.text.swap(text);
+    marks_.array = nullptr;
     return true;
 }
 

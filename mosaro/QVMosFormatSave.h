@@ -4,6 +4,9 @@
 // of (row, column) pairs.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <pugixml.hpp>
 
 #include "engine/base/Array.h"
@@ -21,9 +24,11 @@ public:
     virtual QVGenFormatGrid* getSolution() const { return solution_; }
     virtual void setSolution(QVGenFormatGrid* solution);
     // Integer objects when filled by the board model, string objects when
-    // read.
-    virtual eng::Array* getHints() const { return hints_; }
-    virtual eng::Array* getMarks() const { return marks_; }
+    // read. A read keeps the text of each list until its array is first
+    // asked for (then the array is the list); written before that, a list
+    // writes its tokens as splitting and joining them would.
+    virtual eng::Array* getHints() const;
+    virtual eng::Array* getMarks() const;
 
     // The generic read, then `data` and `data/solution` (required), then the
     // optional `hints` and `marks` lists (at most QVGenFormat::MAX_HINT_TOKENS
@@ -35,6 +40,15 @@ public:
 
 private:
     eng::RefPtr<QVGenFormatGrid> solution_;
-    eng::RefPtr<eng::Array> hints_;
-    eng::RefPtr<eng::Array> marks_;
+    // A list is its text while its array is none.
+    struct List {
+        mutable eng::RefPtr<eng::Array> array;
+        mutable std::string text;
+        eng::Array* get(size_t limit) const;
+    };
+    // Appends element `name` holding the list's tokens joined by single
+    // spaces, unless the list is empty.
+    static bool writeList(pugi::xml_node data, const char* name, const List& list);
+    List hints_;
+    List marks_;
 };

@@ -222,3 +222,17 @@ eng::String* QVGenFormat::joinTokens(const eng::Array* array, const std::string&
     }
     return eng::String::create(out);
 }
+
+std::string QVGenFormat::joinedTokens(const char* text) {
+    std::string out;
+    const char* p = text;
+    for (;;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        const char* start = p;
+        while (*p && *p != ' ') ++p;
+        if (!out.empty()) out += ' ';
+        out.append(start, static_cast<size_t>(p - start));
+    }
+    return out;
+}

@@ -67,12 +67,16 @@ public:
     // made, so sharing is invisible to readers, and a grid of colour ids
     // costs one pointer per cell instead of one object. None when the text
     // holds more than `limit` tokens (then no token is made). Autoreleased.
-    // The sharing pays for itself on grids: bench/bench_format.cpp
-    // (BM_FormatPuzzle_FullRead, BM_FormatSave_FullRead against the bare
-    // parses beside them).
+    // The save's hints and marks are split with it when they are asked for
+    // (bench/bench_format.cpp, BM_FormatSave_FullReadCells), and so are
+    // rows whose tokens are not all plain numbers.
     static eng::Array* splitTokens(const char* text, size_t limit);
     // String objects as they are, integer objects in decimal, other objects
     // as nothing, joined by `separator` (autoreleased). The writers' token
     // lists; QVAppUtils::arrayComponentsJoinedByString is this.
     static eng::String* joinTokens(const eng::Array* array, const std::string& separator);
+    // The pieces of `text` between single spaces, empty pieces dropped,
+    // joined by single spaces: what joinTokens(splitTokens(text), " ")
+    // writes, without making the tokens.
+    static std::string joinedTokens(const char* text);
 };

@@ -1,5 +1,7 @@
 #include "generic/format/QVGenFormatGrid.h"
 
+#include <string>
+
 #include "generic/format/QVGenFormat.h"
 
 namespace {
@@ -19,15 +21,21 @@ bool QVGenFormatGrid::init() {
     return true;
 }
 
-bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error) {
+bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error) { return fromXML(node, error, false); }
+
+bool QVGenFormatGrid::fromXML(pugi::xml_node node, eng::String** error, bool split) {
     rows_->removeAllObjects();
+    // The rows' texts (kept until each row is split), or their integers, in
+    // a few shared blocks.
+    eng::RefPtr<QVGenFormatRow::Block> block;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (!isRow(child)) continue;
         if (rows_->count() >= static_cast<size_t>(QVGenFormat::MAX_ROWS))
             return QVGenFormat::outOfRange(error, __FILE__, "row");
-        auto row = eng::adoptRef(new QVGenFormatRow());
+        // Not value-initialised: every member has its initialiser.
+        auto row = eng::adoptRef(new QVGenFormatRow);
         row->init();
-        if (!row->fromXML(child, error)) return false;
+        if (!row->fromXML(child, error, block, split)) return false;
         size_t place = rows_->count();
         if (row->readY()) {
             int y = row->getY();

@@ -1,24 +1,35 @@
 #include "generic/format/QVGenFormatHeader.h"
 
-#include <new>
+#include <cstring>
 
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatDifficulty.h"
 
 namespace {
-// Compiled once; the texts are constant and valid, so compiling fails only
-// when the XML library runs out of memory (it throws, and the next call tries
-// again).
-const pugi::xpath_query& query(int which) {
-    static const pugi::xpath_query queries[] = {
-        pugi::xpath_query("properties/text[@name='name']"),
-        pugi::xpath_query("properties/numeric[@name='difficulty']/@value"),
-        pugi::xpath_query("properties/numeric"),
-        pugi::xpath_query("properties/text"),
-    };
-    return queries[which];
+// The element children of `node` named `name`, in document order, for
+// f(child); f returns false to stop. Nodes of other types are skipped, as a
+// path step by name skips them.
+template <class F>
+bool forEachElement(pugi::xml_node node, const char* name, F f) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0 && !f(child)) return false;
+    }
+    return true;
 }
-enum { kName, kDifficulty, kNumeric, kText };
+
+// The `text` or `numeric` elements of every `properties` child of header,
+// in document order, for f(element); f returns false to stop.
+template <class F>
+void forEachProperty(pugi::xml_node header, const char* kind, F f) {
+    forEachElement(header, "properties",
+                   [&](pugi::xml_node properties) { return forEachElement(properties, kind, f); });
+}
+
+// The node's (first) attribute `name` has the value `value`.
+bool hasAttributeValue(pugi::xml_node node, const char* name, const char* value) {
+    pugi::xml_attribute attribute = node.attribute(name);
+    return attribute && std::strcmp(attribute.value(), value) == 0;
+}
 
 eng::String* textOf(pugi::xml_node header, const char* child) {
     return eng::String::create(header.child(child).text().as_string());
@@ -46,29 +57,34 @@ bool QVGenFormatHeader::fromXML(pugi::xml_node header, eng::String** error) {
     code_ = QVGenFormatCode::create();
     if (!code_->fromXML(header.child("code"), error)) return false;
 
-    // The queries take memory from the XML library, and throw when it has
-    // none left; the header then reads as incomplete.
-    try {
-        pugi::xpath_node name = header.select_node(query(kName));
-        name_ = eng::String::create(name.node().text().as_string());
-        pugi::xpath_node difficulty = header.select_node(query(kDifficulty));
-        difficulty_ = difficulty.attribute().as_int();
+    // The first text property named "name", and the first `value` of a
+    // numeric property named "difficulty" that has one.
+    pugi::xml_node name;
+    forEachProperty(header, "text", [&](pugi::xml_node text) {
+        if (!hasAttributeValue(text, "name", "name")) return true;
+        name = text;
+        return false;
+    });
+    name_ = eng::String::create(name.text().as_string());
+    pugi::xml_attribute difficulty;
+    forEachProperty(header, "numeric", [&](pugi::xml_node numeric) {
+        if (!hasAttributeValue(numeric, "name", "difficulty")) return true;
+        difficulty = numeric.attribute("value");
+        return !difficulty;
+    });
+    difficulty_ = difficulty.as_int();
 
-        properties_ = eng::Dictionary::create();
-        for (const pugi::xpath_node& n : header.select_nodes(query(kNumeric))) {
-            pugi::xml_node numeric = n.node();
-            properties_->setObject(eng::makeRef<eng::Integer>(numeric.attribute("value").as_int()),
-                                   numeric.attribute("name").as_string());
-        }
-        for (const pugi::xpath_node& n : header.select_nodes(query(kText))) {
-            pugi::xml_node text = n.node();
-            properties_->setObject(eng::makeRef<eng::String>(text.text().as_string()),
-                                   text.attribute("name").as_string());
-        }
-    } catch (const std::bad_alloc&) {
-        return QVGenFormat::outOfMemory(error, __FILE__, "properties");
-    } catch (const pugi::xpath_exception&) {
-        return QVGenFormat::outOfMemory(error, __FILE__, "properties");
-    }
+    // Every numeric property, then every text property (so a text one wins
+    // over a numeric one of the same name).
+    properties_ = eng::Dictionary::create();
+    forEachProperty(header, "numeric", [&](pugi::xml_node numeric) {
+        properties_->setObject(eng::makeRef<eng::Integer>(numeric.attribute("value").as_int()),
+                               numeric.attribute("name").as_string());
+        return true;
+    });
+    forEachProperty(header, "text", [&](pugi::xml_node text) {
+        properties_->setObject(eng::makeRef<eng::String>(text.text().as_string()), text.attribute("name").as_string());
+        return true;
+    });
     return true;
 }

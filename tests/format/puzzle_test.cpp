@@ -461,7 +461,7 @@ TEST_F(PuzzleTest, GridWriteRenumbersAndReadsBack) {
 }
 
 // Memory running out at any allocation of the XML library, from the parse
-// through the header's queries: nothing throws or crashes, and a read that
+// through the reading of the header: nothing throws or crashes, and a read that
 // reports success read everything (the same as with memory to spare).
 TEST_F(PuzzleTest, SurvivesTheXmlLibraryRunningOutOfMemoryAnywhere) {
     pugi::xml_document fullDoc;
