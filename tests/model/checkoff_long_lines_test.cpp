@@ -27,6 +27,7 @@
 namespace {
 
 using checkoff::Grid;
+using checkoff::nodesSince;
 using checkoff_ref::Change;
 using checkoff_ref::LineState;
 
@@ -89,23 +90,6 @@ LineState stateOf(QVMosModelBoard* board, const BoardLine& line) {
     }
     for (int index : line.clues) s.positive.push_back(board->hintPositive(index));
     return s;
-}
-
-// The nodes from position `from` up to the history's position, as
-// "hint:5:0>1" / "default:12:-1>0".
-std::vector<std::string> nodesSince(QVMosModelBoard* board, int from) {
-    std::vector<std::string> nodes;
-    QVGenModelHistory* history = board->getHistory();
-    for (int i = from; i < history->getPosition(); ++i) {
-        QVGenModelHistoryNode* node = history->peekAfter(i - history->getPosition());
-        std::string text = node->getDataType()->getString();
-        if (auto* cell = dynamic_cast<QVGenModelCellHistoryNode*>(node)) {
-            text += ":" + std::to_string(cell->getCellIndex()) + ":" + std::to_string(cell->getFromInt()) + ">" +
-                    std::to_string(cell->getToInt());
-        }
-        nodes.push_back(text);
-    }
-    return nodes;
 }
 
 struct Tally {

@@ -27,6 +27,7 @@
 namespace {
 
 using checkoff::Grid;
+using checkoff::nodesSince;
 using checkoff_ref::Change;
 using checkoff_ref::Clue;
 using checkoff_ref::Line;
@@ -218,23 +219,6 @@ struct Rest {
                cells == other.cells;
     }
 };
-
-// The nodes from position `from` up to the history's position, as
-// "hint:5:0>1" / "default:12:-1>0".
-std::vector<std::string> nodesSince(QVMosModelBoard* board, int from) {
-    std::vector<std::string> nodes;
-    QVGenModelHistory* history = board->getHistory();
-    for (int i = from; i < history->getPosition(); ++i) {
-        QVGenModelHistoryNode* node = history->peekAfter(i - history->getPosition());
-        std::string text = node->getDataType()->getString();
-        if (auto* cell = dynamic_cast<QVGenModelCellHistoryNode*>(node)) {
-            text += ":" + std::to_string(cell->getCellIndex()) + ":" + std::to_string(cell->getFromInt()) + ">" +
-                    std::to_string(cell->getToInt());
-        }
-        nodes.push_back(text);
-    }
-    return nodes;
-}
 
 // A cell value the player may paint: mostly empty, blank or a clue colour,
 // sometimes a palette colour that no clue has.

@@ -14,6 +14,8 @@
 #include "engine/base/Value.h"
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatRow.h"
+#include "generic/model/QVGenModelCellHistoryNode.h"
+#include "generic/model/QVGenModelHistory.h"
 #include "mosaro/QVMosFormatData.h"
 #include "mosaro/QVMosFormatSave.h"
 #include "mosaro/QVMosModelBoard.h"
@@ -21,6 +23,23 @@
 namespace checkoff {
 
 using Grid = std::vector<std::vector<int>>;
+
+// The history nodes from position `from` up to the history's position, as
+// "hint:5:0>1" / "default:12:-1>0".
+inline std::vector<std::string> nodesSince(QVMosModelBoard* board, int from) {
+    std::vector<std::string> nodes;
+    QVGenModelHistory* history = board->getHistory();
+    for (int i = from; i < history->getPosition(); ++i) {
+        QVGenModelHistoryNode* node = history->peekAfter(i - history->getPosition());
+        std::string text = node->getDataType()->getString();
+        if (auto* cell = dynamic_cast<QVGenModelCellHistoryNode*>(node)) {
+            text += ":" + std::to_string(cell->getCellIndex()) + ":" + std::to_string(cell->getFromInt()) + ">" +
+                    std::to_string(cell->getToInt());
+        }
+        nodes.push_back(text);
+    }
+    return nodes;
+}
 
 // A board whose solution is `solution` and whose cells hold `current`
 // (palette ids 0 .. colours - 1). Autoreleased.
