@@ -92,6 +92,23 @@ void recheck(QVMosModelBoard* board) {
     for (int c = 0; c < board->getColsCount(); ++c) board->updateColHintsAndBlanks(c, true, true, true);
 }
 
+// Times the recheck of a fresh board of puzzle(k) for k = 0, 1, 2, ... (the
+// board is made and dropped outside the timing).
+template <class PuzzleAt>
+void timeRechecks(benchmark::State& state, PuzzleAt puzzle) {
+    size_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVMosModelBoard* board = makeBoard(puzzle(k++));
+        state.ResumeTiming();
+        recheck(board);
+        state.PauseTiming();
+        board->release();
+        eng::AutoreleasePool::drain();
+        state.ResumeTiming();
+    }
+}
+
 void BM_FullBoardRecheck(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const int colours = static_cast<int>(state.range(1));
@@ -103,16 +120,7 @@ void BM_FullBoardRecheck(benchmark::State& state) {
     for (int c = 0; c < size; ++c) cellClues += double(size) * probe->getColHintsCount(c);
     probe->release();
 
-    for (auto _ : state) {
-        state.PauseTiming();
-        QVMosModelBoard* board = makeBoard(puzzle);
-        state.ResumeTiming();
-        recheck(board);
-        state.PauseTiming();
-        board->release();
-        eng::AutoreleasePool::drain();
-        state.ResumeTiming();
-    }
+    timeRechecks(state, [&](size_t) -> const Puzzle& { return puzzle; });
     const double lines = 2.0 * size;
     const double cells = double(size) * size;
     state.counters["us_per_line"] = benchmark::Counter(lines * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
@@ -142,18 +150,7 @@ void BM_FullBoardRecheckVaried(benchmark::State& state) {
     std::vector<Puzzle> puzzles;
     for (int n = 0; n < count; ++n) puzzles.push_back(makePuzzle(size, colours, 1000u * size + colours + 7919u * n));
 
-    size_t next = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QVMosModelBoard* board = makeBoard(puzzles[next]);
-        next = (next + 1) % puzzles.size();
-        state.ResumeTiming();
-        recheck(board);
-        state.PauseTiming();
-        board->release();
-        eng::AutoreleasePool::drain();
-        state.ResumeTiming();
-    }
+    timeRechecks(state, [&](size_t k) -> const Puzzle& { return puzzles[k % puzzles.size()]; });
     const double cells = double(size) * size;
     state.counters["ns_per_cell"] = benchmark::Counter(cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
                                                                          benchmark::Counter::kInvert);

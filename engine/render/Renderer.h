@@ -232,7 +232,7 @@ private:
 
     struct LatticeProgram {
         GLuint id = 0;
-        GLint mvp = -1, origin = -1, pitch = -1, part = -1, grid = -1, uv = -1;
+        GLint mvp = -1, origin = -1, pitch = -1, grid = -1, uv = -1;
     };
     void buildLatticeProgram();
 

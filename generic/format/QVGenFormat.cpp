@@ -112,10 +112,6 @@ bool QVGenFormat::outOfRange(eng::String** error, const char* file, const char* 
     return fail(error, file, item, "out of range");
 }
 
-bool QVGenFormat::outOfMemory(eng::String** error, const char* file, const char* item) {
-    return fail(error, file, item, "out of memory");
-}
-
 size_t QVGenFormat::countTokens(const char* text, size_t limit) {
     size_t count = 0;
     bool inToken = false;

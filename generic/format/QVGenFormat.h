@@ -49,9 +49,6 @@ public:
     static bool missing(eng::String** error, const char* file, const char* item);
     // The same with "<file>::fromXML: <item> out of range".
     static bool outOfRange(eng::String** error, const char* file, const char* item);
-    // The same with "<file>::fromXML: <item> out of memory": the XML library
-    // could not get the memory to read the item.
-    static bool outOfMemory(eng::String** error, const char* file, const char* item);
 
     // Number of non-empty pieces of `text` between single spaces, counting
     // no further than limit + 1 (enough to know it is over the limit).
