@@ -390,33 +390,36 @@ void locate(Scratch& work) {
 
     // SEED: what the rounds cost, as measured on the benchmark's boards
     // (bench/bench_checkoff.cpp). A line of 25 cells and 10 clues takes about
-    // 3 rounds, one of 200 cells and 70 clues about 5, and each clue is
-    // passed over by its colour's four passes about 2 and 3.3 times; on
-    // 10-colour boards of 200 the passes are some 37 % of the instructions of
-    // a line, the rest is reading the line, these rounds' bookkeeping, the
-    // blanks, the write-back and the clue flags (history and notifications).
-    // The cost per cell is still the same at 25 and 200 cells when the
-    // boards vary (BM_FullBoardRecheckVaried): what grows in
-    // BM_FullBoardRecheck comes from rechecking one small board again and
-    // again (most likely the processor learns its branches).
-    // Tried on these rounds, all giving the same bounds and none measurably
-    // faster: running a colour only when the packing moved one of its
-    // bounds or one of its clues became complete (instead of comparing its
-    // bounds with a copy), carrying the packing on only from the bounds the
-    // passes moved, looking for complete clues only among the clues whose
-    // bounds moved; keeping each pass's walk per clue to reuse when the clue
-    // comes back with the same position and bounds (a quarter of the walks
-    // on long lines: most rounds move most bounds); tests and bound updates
-    // without branches, and a bisection without branches for the painted
-    // cells (both slower). The walks step about half a cell a clue, so
-    // jumping over blocked windows has nothing to save. Fewer rounds would
-    // need another order of the passes: a colour's four passes are not known
-    // to be idempotent (the last moves starts, which the first reads), and
-    // the end the third pass finds is not monotone in the start it is given
-    // (a later start can reach a later painted cell), so neither skipping a
-    // colour whose last run moved bounds that nothing has moved since, nor
-    // iterating a colour to its own fixed point, is known to reach the
-    // bounds of these rounds, which the reference tests compare exactly.
+    // 3 rounds, one of 200 cells and 70 clues about 5 (34 runs of a colour's
+    // passes, a third of which move nothing). The instructions per cell of
+    // the board are the same at 25 and 200 cells (about 1,680 with 10
+    // colours, under callgrind); what makes BM_FullBoardRecheck slower per
+    // cell at 200 is that the processor learns the branches of a small board
+    // rechecked again and again (BM_FullBoardRecheckVaried, with as many
+    // lines at every size, stays within 1.1x to 1.5x).
+    // Tried, all giving the same bounds and none measurably faster:
+    // - running a colour only when the packing moved one of its bounds or
+    //   one of its clues became complete; carrying the packing on only from
+    //   the bounds the passes moved; looking for complete clues only among
+    //   the clues whose bounds moved; reusing a pass's walk for a clue that
+    //   comes back with the same position and bounds (a quarter of the walks);
+    // - tests, bound updates and the packing without branches; a bisection
+    //   without branches, and tables of the next and previous painted cell
+    //   (39 % fewer mispredicted branches in callgrind's model, 5 % more
+    //   instructions, no faster on the processor);
+    // - leaving out the runs that would move nothing: a run that reached its
+    //   end leaves bounds at which every pass stops at once at every clue as
+    //   soon as the gaps hold and no run touches a cell of its colour at its
+    //   bounds (checked per clue; a proof from what each pass tests, and a
+    //   random test of over a million such runs, agree), and that stays true
+    //   around clues that become complete or that the packing moves when the
+    //   clues next to them are checked again. It cut the runs of a 10-colour line of
+    //   200 from 34.6 to 23.3, but a run that moves nothing stops at once at
+    //   every clue and costs what the checks cost: 11 % more instructions.
+    // The walks step about half a cell a clue, so jumping over blocked
+    // windows has nothing to save. Reading the line from a plain copy of the
+    // cell values instead of the cell objects saved 4 % (200 x 200, 2
+    // colours): not worth keeping such a copy true beside the model.
     bool changed;
     bool checked = false;  // complete clues have been looked for since the bounds last moved
     do {
