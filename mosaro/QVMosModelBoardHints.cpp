@@ -392,11 +392,12 @@ void locate(Scratch& work) {
     // (bench/bench_checkoff.cpp). A line of 25 cells and 10 clues takes about
     // 3 rounds, one of 200 cells and 70 clues about 5 (34 runs of a colour's
     // passes, a third of which move nothing). The instructions per cell of
-    // the board are the same at 25 and 200 cells (about 1,680 with 10
-    // colours, under callgrind); what makes BM_FullBoardRecheck slower per
-    // cell at 200 is that the processor learns the branches of a small board
-    // rechecked again and again (BM_FullBoardRecheckVaried, with as many
-    // lines at every size, stays within 1.1x to 1.5x).
+    // the board differ by less than a tenth between 25 and 200 cells (10
+    // colours: about 1,510 and 1,650, under callgrind); what makes
+    // BM_FullBoardRecheck slower per cell at 200 is that the processor
+    // learns the branches of a small board rechecked again and again
+    // (BM_FullBoardRecheckVaried, with as many lines at every size, is as
+    // fast per cell at 200 as at 25, or 1.2x slower).
     // Tried, all giving the same bounds and none measurably faster:
     // - running a colour only when the packing moved one of its bounds or
     //   one of its clues became complete; carrying the packing on only from
