@@ -7,12 +7,11 @@
 
 namespace {
 // The text of the optional list element `name` under data into *text; false
-// when it holds more than limit tokens. A text of n bytes holds at most
-// (n + 1) / 2 tokens: only a longer one is counted.
+// when it holds more than limit tokens.
 bool readList(pugi::xml_node data, const char* name, size_t limit, std::string* text) {
     const char* chars = data.child(name).text().as_string();
     const size_t length = std::strlen(chars);
-    if ((length + 1) / 2 > limit && QVGenFormat::countTokens(chars, limit) > limit) return false;
+    if (QVGenFormat::hasMoreTokensThan(chars, length, limit)) return false;
     text->assign(chars, length);
     return true;
 }

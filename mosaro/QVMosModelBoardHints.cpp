@@ -406,7 +406,7 @@ void locate(Scratch& work) {
     //   comes back with the same position and bounds (a quarter of the walks);
     // - tests, bound updates and the packing without branches; a bisection
     //   without branches, and tables of the next and previous painted cell
-    //   (39 % fewer mispredicted branches in callgrind's model, 5 % more
+    //   (39 % fewer mispredicted branches in callgrind's model, 6 % more
     //   instructions, no faster on the processor);
     // - leaving out the runs that would move nothing: a run that reached its
     //   end leaves bounds at which every pass stops at once at every clue as
@@ -414,9 +414,10 @@ void locate(Scratch& work) {
     //   bounds (checked per clue; a proof from what each pass tests, and a
     //   random test of over a million such runs, agree), and that stays true
     //   around clues that become complete or that the packing moves when the
-    //   clues next to them are checked again. It cut the runs of a 10-colour line of
-    //   200 from 34.6 to 23.3, but a run that moves nothing stops at once at
-    //   every clue and costs what the checks cost: 11 % more instructions.
+    //   clues next to them are checked again. It cut the runs of a 10-colour
+    //   line of 200 from 34.6 to 23.3, but a run that moves nothing stops at
+    //   once at every clue and costs what the checks cost: 11 % more
+    //   instructions.
     // The walks step about half a cell a clue, so jumping over blocked
     // windows has nothing to save. Reading the line from a plain copy of the
     // cell values instead of the cell objects saved 4 % (200 x 200, 2

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -386,17 +387,20 @@ void Renderer::clear(const Color4F& color) {
 
 // --- low-level state -------------------------------------------------------------
 
-void Renderer::useProgram(ShaderKind kind, const AffineTransform& toWorld) {
-    if (!ensureResources()) return;
-    int index = static_cast<int>(kind);
-    const Program& p = programs_[index];
+void Renderer::switchProgram(int index, GLuint id, GLint mvp, const AffineTransform& toWorld) {
     if (currentProgram_ != index) {
-        glUseProgram(p.id);
+        glUseProgram(id);
         currentProgram_ = index;
     }
     GLfloat m[16];
     toMatrix(toWorld.concat(target_.projection), m);
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m);
+    glUniformMatrix4fv(mvp, 1, GL_FALSE, m);
+}
+
+void Renderer::useProgram(ShaderKind kind, const AffineTransform& toWorld) {
+    if (!ensureResources()) return;
+    const int index = static_cast<int>(kind);
+    switchProgram(index, programs_[index].id, programs_[index].mvp, toWorld);
     if (kind == ShaderKind::PositionTextureColor) setAttributesEnabled(true, true, true);
     else if (kind == ShaderKind::PositionColor) setAttributesEnabled(true, true, false);
     else setAttributesEnabled(true, false, false);
@@ -404,14 +408,8 @@ void Renderer::useProgram(ShaderKind kind, const AffineTransform& toWorld) {
 
 bool Renderer::useLatticeProgram(const AffineTransform& toWorld, const LatticeParams& l) {
     if (!ensureResources() || !hasLatticeProgram()) return false;
-    const int index = 3;  // after the ShaderKind programs
-    if (currentProgram_ != index) {
-        glUseProgram(lattice_.id);
-        currentProgram_ = index;
-    }
-    GLfloat m[16];
-    toMatrix(toWorld.concat(target_.projection), m);
-    glUniformMatrix4fv(lattice_.mvp, 1, GL_FALSE, m);
+    // Numbered after the ShaderKind programs.
+    switchProgram(static_cast<int>(std::size(programs_)), lattice_.id, lattice_.mvp, toWorld);
     glUniform2f(lattice_.origin, l.origin.x, l.origin.y);
     glUniform2f(lattice_.pitch, l.pitch.width, l.pitch.height);
     glUniform4f(lattice_.grid, l.part.width, l.part.height, float(l.cols), float(l.rows));

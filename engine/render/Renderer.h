@@ -235,6 +235,8 @@ private:
         GLint mvp = -1, origin = -1, pitch = -1, grid = -1, uv = -1;
     };
     void buildLatticeProgram();
+    // Makes program `index` (id) current, if it is not, and sets its matrix.
+    void switchProgram(int index, GLuint id, GLint mvp, const AffineTransform& toWorld);
 
     Program programs_[3];
     LatticeProgram lattice_;

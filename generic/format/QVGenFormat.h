@@ -53,6 +53,11 @@ public:
     // Number of non-empty pieces of `text` between single spaces, counting
     // no further than limit + 1 (enough to know it is over the limit).
     static size_t countTokens(const char* text, size_t limit);
+    // `text` (`length` bytes) holds more than `limit` tokens. A text of n
+    // bytes holds at most (n + 1) / 2 of them: only a longer one is counted.
+    static bool hasMoreTokensThan(const char* text, size_t length, size_t limit) {
+        return (length + 1) / 2 > limit && countTokens(text, limit) > limit;
+    }
 
     // The pieces of `text` between single spaces, empty pieces dropped, as
     // string objects: the same pieces as

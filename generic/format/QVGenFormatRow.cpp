@@ -147,7 +147,6 @@ size_t numberRoom(size_t length, size_t limit) { return std::min((length + 1) / 
 // (so that the row keeps the text of its tokens exactly), or when there are
 // more than `limit` tokens (*tooMany then tells which). *largest is the
 // largest number read.
-
 bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, size_t* count, int32_t* largest,
                   bool* tooMany) {
     *tooMany = false;
@@ -296,9 +295,6 @@ bool parseNumbers(const char* text, size_t length, size_t limit, int32_t* out, s
     return true;
 }
 
-}  // namespace
-
-namespace {
 // The size of a new block for an item of `need` bytes after one of
 // `previous` bytes (0 for the first): room for 16 such items, then twice the
 // one before, up to some pages, so that a grid's rows share a handful of
@@ -426,12 +422,9 @@ bool QVGenFormatRow::read(pugi::xml_node node, eng::String** error, eng::RefPtr<
     // The text node found once: its value is the text.
     const pugi::xml_node data = node.text().data();
     if (!data) return QVGenFormat::missing(error, __FILE__, "text()");
-    // A text of n bytes holds at most (n + 1) / 2 tokens: only a longer one
-    // is counted.
     const char* chars = data.value();
     const size_t length = std::strlen(chars);
-    if ((length + 1) / 2 > static_cast<size_t>(QVGenFormat::MAX_COLUMNS) &&
-        QVGenFormat::countTokens(chars, QVGenFormat::MAX_COLUMNS) > static_cast<size_t>(QVGenFormat::MAX_COLUMNS))
+    if (QVGenFormat::hasMoreTokensThan(chars, length, static_cast<size_t>(QVGenFormat::MAX_COLUMNS)))
         return QVGenFormat::outOfRange(error, __FILE__, "text()");
     unsplit_ = false;
     cells_ = nullptr;

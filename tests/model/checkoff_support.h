@@ -24,12 +24,12 @@ namespace checkoff {
 
 using Grid = std::vector<std::vector<int>>;
 
-// The history nodes from position `from` up to the history's position, as
+// The history's nodes from number `from` up to (not including) `to`, as
 // "hint:5:0>1" / "default:12:-1>0".
-inline std::vector<std::string> nodesSince(QVMosModelBoard* board, int from) {
+inline std::vector<std::string> historyNodes(QVMosModelBoard* board, int from, int to) {
     std::vector<std::string> nodes;
     QVGenModelHistory* history = board->getHistory();
-    for (int i = from; i < history->getPosition(); ++i) {
+    for (int i = from; i < to; ++i) {
         QVGenModelHistoryNode* node = history->peekAfter(i - history->getPosition());
         std::string text = node->getDataType()->getString();
         if (auto* cell = dynamic_cast<QVGenModelCellHistoryNode*>(node)) {
@@ -39,6 +39,11 @@ inline std::vector<std::string> nodesSince(QVMosModelBoard* board, int from) {
         nodes.push_back(text);
     }
     return nodes;
+}
+
+// The history nodes from position `from` up to the history's position.
+inline std::vector<std::string> nodesSince(QVMosModelBoard* board, int from) {
+    return historyNodes(board, from, board->getHistory()->getPosition());
 }
 
 // A board whose solution is `solution` and whose cells hold `current`

@@ -48,20 +48,9 @@ std::vector<int> rowCells(QVMosModelBoard* board, int row) {
     return cells;
 }
 
-// "default:3" per recorded node, in list order.
+// Every recorded node, in list order (the part that can be redone too).
 std::vector<std::string> historyNodes(QVMosModelBoard* board) {
-    std::vector<std::string> nodes;
-    QVGenModelHistory* history = board->getHistory();
-    for (int i = 0; i < history->getLength(); ++i) {
-        QVGenModelHistoryNode* node = history->peekAfter(i - history->getPosition());
-        std::string text = node->getDataType()->getString();
-        if (auto* cell = dynamic_cast<QVGenModelCellHistoryNode*>(node)) {
-            text += ":" + std::to_string(cell->getCellIndex()) + ":" + std::to_string(cell->getFromInt()) + ">" +
-                    std::to_string(cell->getToInt());
-        }
-        nodes.push_back(text);
-    }
-    return nodes;
+    return checkoff::historyNodes(board, 0, board->getHistory()->getLength());
 }
 
 std::vector<int> autoCells(QVMosModelBoard* board) {
