@@ -35,8 +35,8 @@
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
 #include "generic/gui/QVGenGuiUtils.h"
-#include "mosaro/QVMosGuiBoard.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/gui/board/QVMosGuiBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tools/mosaro/host_bitmaps.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "engine/base/Value.h"
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatRow.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/format/QVMosFormatSave.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace {
 

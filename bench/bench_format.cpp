@@ -9,8 +9,8 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Ref.h"
-#include "mosaro/QVMosFormatPuzzle.h"
-#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/format/QVMosFormatPuzzle.h"
+#include "mosaro/format/QVMosFormatSave.h"
 
 namespace {
 
@@ -170,8 +170,8 @@ BENCHMARK(BM_FormatSave_FullReadCells)->Unit(benchmark::kMicrosecond);
 
 #include "engine/platform/FileUtils.h"
 #include "generic/model/QVGenModelHistory.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace {
 

@@ -32,10 +32,10 @@
 #include "generic/app/QVGenPuzzleFactory.h"
 #include "generic/app/QVRenderer.h"
 #include "generic/gui/QVGenGuiUtils.h"
-#include "mosaro/QVMosGuiBoard.h"
-#include "mosaro/QVMosHostEntries.h"
-#include "mosaro/QVMosModelBoard.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/gui/board/QVMosGuiBoard.h"
+#include "mosaro/app/QVMosHostEntries.h"
+#include "mosaro/model/QVMosModelBoard.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/format/QVMosFormatSave.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // JNI exports of the host's generic puzzle screen class
 // com.vevadezuvozez.generic.GenPuzzleActivity: each converts its arguments and
 // calls the C++ entry of the same name. The game's class MosPuzzleActivity has
-// its exports in mosaro/MosPuzzleActivity_jni.cpp.
+// its exports in mosaro/app/MosPuzzleActivity_jni.cpp.
 #include <jni.h>
 
 #include <string>

@@ -105,7 +105,7 @@ int64_t nativeGetPlayTime() {
 }
 
 // The bottom inset belongs to the generic board layer; the game's entries
-// (mosaro/QVMosHostEntries.cpp) reach the game's board layer the same way.
+// (mosaro/app/QVMosHostEntries.cpp) reach the game's board layer the same way.
 void nativeSetBottomInset(int32_t inset) {
     if (QVGenGuiBoard* layer = guardedBoardLayer()) layer->setBottomInset(inset);
 }

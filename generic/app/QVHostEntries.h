@@ -1,7 +1,7 @@
 // The host's entry points as plain C++ functions. The JNI exports of the host
 // classes (GenPuzzleActivity, GenAppUtils) convert their arguments and call
 // these; a C++ host (the `mosaro` driver, tests) calls them directly. The
-// game's own entries (MosPuzzleActivity) are in mosaro/QVMosHostEntries.h.
+// game's own entries (MosPuzzleActivity) are in mosaro/app/QVMosHostEntries.h.
 //
 // Most entries act only when the host and the core agree on the open puzzle:
 // the main puzzle exists and its id equals the id last given to

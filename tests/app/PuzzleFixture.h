@@ -19,8 +19,8 @@
 #include "generic/format/QVGenFormatRow.h"
 #include "generic/model/QVGenModelBoard.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/format/QVMosFormatSave.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 #include "tests/support/TestEnv.h"
 
 namespace apptest {

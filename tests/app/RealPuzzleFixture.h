@@ -16,10 +16,10 @@
 #include "generic/app/QVChangeNotifier.h"
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVGenPuzzleFactory.h"
-#include "mosaro/QVMosHostEntries.h"
+#include "mosaro/app/QVMosHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
-#include "mosaro/QVMosModelBoard.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/model/QVMosModelBoard.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 #include "tests/support/TestEnv.h"
 
 namespace apptest {

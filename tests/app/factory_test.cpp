@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Ref.h"
-#include "mosaro/QVMosFormatPuzzle.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosModelBoard.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/format/QVMosFormatPuzzle.h"
+#include "mosaro/format/QVMosFormatSave.h"
+#include "mosaro/model/QVMosModelBoard.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/model/QVGenNotifications.h"
 #include "generic/gui/QVGenGuiBoard.h"
-#include "mosaro/QVMosGuiBoard.h"
+#include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
 
 namespace apptest {

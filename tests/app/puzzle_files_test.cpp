@@ -11,7 +11,7 @@
 
 #include "engine/platform/Log.h"
 #include "generic/model/QVGenNotifications.h"
-#include "mosaro/QVMosHostEntries.h"
+#include "mosaro/app/QVMosHostEntries.h"
 #include "tests/app/PuzzleFixture.h"
 
 namespace apptest {

@@ -9,7 +9,7 @@
 #include "generic/format/QVGenFormatDimensions.h"
 #include "generic/format/QVGenFormatHeader.h"
 #include "generic/format/QVGenFormatPalette.h"
-#include "mosaro/QVMosFormatData.h"
+#include "mosaro/format/QVMosFormatData.h"
 #include "tests/app/RealPuzzleFixture.h"
 
 namespace apptest {

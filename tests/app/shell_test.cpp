@@ -20,8 +20,8 @@
 #include "generic/app/QVRenderer.h"
 #include "generic/gui/QVGenGuiUtils.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
-#include "mosaro/MosaroApplication.h"
-#include "mosaro/QVMosGuiBoard.h"
+#include "mosaro/app/MosaroApplication.h"
+#include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
 #include "tools/mosaro/host_bitmaps.h"
 

@@ -6,8 +6,8 @@
 
 #include "FormatTestUtil.h"
 #include "generic/format/QVGenFormat.h"
-#include "mosaro/QVMosFormatPuzzle.h"
-#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/format/QVMosFormatPuzzle.h"
+#include "mosaro/format/QVMosFormatSave.h"
 
 namespace {
 

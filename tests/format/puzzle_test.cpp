@@ -8,7 +8,7 @@
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatDifficulty.h"
 #include "tests/support/TestEnv.h"
-#include "mosaro/QVMosFormatPuzzle.h"
+#include "mosaro/format/QVMosFormatPuzzle.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatHeader.h"
-#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/format/QVMosFormatSave.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <random>
 
 #include "FormatTestUtil.h"
-#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/format/QVMosFormatSave.h"
 
 namespace {
 

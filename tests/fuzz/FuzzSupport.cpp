@@ -20,7 +20,7 @@
 #include "generic/format/QVGenFormatHeader.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/format/QVGenFormatVersion.h"
-#include "mosaro/QVMosFormatPuzzle.h"
+#include "mosaro/format/QVMosFormatPuzzle.h"
 
 namespace fuzz {
 

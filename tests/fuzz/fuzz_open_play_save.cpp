@@ -17,7 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVHostEntries.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/PlaySession.h"
 

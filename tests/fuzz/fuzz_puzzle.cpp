@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Ref.h"
-#include "mosaro/QVMosFormatPuzzle.h"
+#include "mosaro/format/QVMosFormatPuzzle.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

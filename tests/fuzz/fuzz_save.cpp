@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Ref.h"
-#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/format/QVMosFormatSave.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

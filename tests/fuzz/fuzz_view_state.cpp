@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "mosaro/QVMosGuiViewState.h"
+#include "mosaro/gui/QVMosGuiViewState.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

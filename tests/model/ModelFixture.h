@@ -14,9 +14,9 @@
 #include "engine/platform/NotificationCenter.h"
 #include "generic/model/QVGenModelBoard.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/format/QVMosFormatSave.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace modeltest {
 

@@ -19,8 +19,8 @@
 #include "engine/base/RefPtr.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
-#include "mosaro/QVMosModelBoard.h"
-#include "mosaro/QVMosModelHintData.h"
+#include "mosaro/model/QVMosModelBoard.h"
+#include "mosaro/model/QVMosModelHintData.h"
 #include "tests/model/checkoff_reference.h"
 #include "tests/model/checkoff_support.h"
 

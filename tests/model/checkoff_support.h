@@ -16,9 +16,9 @@
 #include "generic/format/QVGenFormatRow.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistory.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosFormatSave.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/format/QVMosFormatSave.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace checkoff {
 

@@ -12,8 +12,8 @@
 #include "generic/model/QVGenNotifications.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVGenPuzzle.h"
-#include "mosaro/QVMosModelBoard.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/model/QVMosModelBoard.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 #include "ModelFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -3,7 +3,7 @@
 // lock of a paint line, the cursor's corner limit and the rulers' nodes.
 #include <gtest/gtest.h>
 
-#include "mosaro/QVMosRulerNode.h"
+#include "mosaro/gui/QVMosRulerNode.h"
 #include "tests/mosaro/input_fixture.h"
 
 namespace {

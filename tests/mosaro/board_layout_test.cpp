@@ -12,7 +12,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatchNode.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tests/mosaro/BoardFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/render/Scale9Sprite.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tests/mosaro/BoardFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVRenderer.h"
 #include "generic/gui/QVGenGuiUtils.h"
-#include "mosaro/QVMosGuiBoard.h"
+#include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "tests/app/RealPuzzleFixture.h"
 #include "tests/mosaro/BoardFixture.h"
 #include "tools/mosaro/host_bitmaps.h"

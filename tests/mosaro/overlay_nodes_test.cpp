@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "engine/render/LayerColor.h"
-#include "mosaro/QVMosCompletedLineNode.h"
-#include "mosaro/QVMosCropNode.h"
-#include "mosaro/QVMosErrorNode.h"
-#include "mosaro/QVMosMaskHintsNode.h"
+#include "mosaro/gui/QVMosCompletedLineNode.h"
+#include "mosaro/gui/QVMosCropNode.h"
+#include "mosaro/gui/QVMosErrorNode.h"
+#include "mosaro/gui/QVMosMaskHintsNode.h"
 #include "tests/engine/render_support.h"
 
 namespace {

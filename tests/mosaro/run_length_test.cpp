@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tests/mosaro/BoardFixture.h"
 
 namespace {

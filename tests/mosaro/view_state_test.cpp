@@ -11,8 +11,8 @@
 
 #include <pugixml.hpp>
 
-#include "mosaro/QVMosGuiViewState.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/gui/QVMosGuiViewState.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tests/mosaro/BoardFixture.h"
 
 namespace {

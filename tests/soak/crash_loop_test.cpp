@@ -24,7 +24,7 @@
 #include <pugixml.hpp>
 
 #include "engine/platform/FileUtils.h"
-#include "mosaro/QVMosFormatSave.h"
+#include "mosaro/format/QVMosFormatSave.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

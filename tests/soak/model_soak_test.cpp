@@ -14,7 +14,7 @@
 #include <string>
 
 #include "generic/app/QVGenPuzzle.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 #include "tests/support/PlaySession.h"
 #include "tests/support/TestEnv.h"
 

@@ -9,12 +9,12 @@
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVGenPuzzleFactory.h"
 #include "generic/app/QVHostEntries.h"
-#include "mosaro/QVMosHostEntries.h"
+#include "mosaro/app/QVMosHostEntries.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/format/QVGenFormatPalette.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosModelBoard.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/model/QVMosModelBoard.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 
 namespace play {
 

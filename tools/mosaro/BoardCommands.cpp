@@ -4,8 +4,8 @@
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/model/QVGenModelPosition.h"
-#include "mosaro/QVMosFormatData.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace mosaro_driver {
 namespace board {

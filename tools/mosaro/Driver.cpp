@@ -25,8 +25,8 @@
 #include "generic/app/QVGenPuzzle.h"
 #include "generic/app/QVPuzzleSession.h"
 #include "generic/app/QVRenderer.h"
-#include "mosaro/QVMosHostEntries.h"
-#include "mosaro/QVMosPuzzleFactory.h"
+#include "mosaro/app/QVMosHostEntries.h"
+#include "mosaro/app/QVMosPuzzleFactory.h"
 #include "tools/mosaro/BoardCommands.h"
 #include "tools/mosaro/GestureCommands.h"
 

@@ -9,8 +9,8 @@
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVRenderer.h"
 #include "generic/model/QVGenModelPosition.h"
-#include "mosaro/QVMosGuiBoard.h"
-#include "mosaro/QVMosModelBoard.h"
+#include "mosaro/gui/board/QVMosGuiBoard.h"
+#include "mosaro/model/QVMosModelBoard.h"
 
 namespace mosaro_driver {
 namespace gestures {
