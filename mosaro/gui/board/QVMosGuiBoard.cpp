@@ -12,9 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "generic/app/GenericApplication.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenNotifications.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormatColor.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/gui/QVGenGuiUtils.h"
@@ -40,9 +39,7 @@ float contentScale() { return eng::Director::getInstance()->getContentScaleFacto
 // The application's mid family colour; the game's default when no game
 // application runs (tests that build a board alone).
 eng::Color4B midFamilyColor() {
-    if (auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance()))
-        return app->getFamilyColorMid4B();
-    return eng::Color4B(218, 228, 229, 255);
+    return QVGenEnvironment::get().getFamilyColorMid(eng::Color4B(218, 228, 229, 255));
 }
 
 eng::Node* addNode(eng::Node* parent, eng::Node* child, int z, int tag) {
@@ -77,7 +74,7 @@ bool QVMosGuiBoard::init() {
     if (gesturesManager_)
         for (int t = 0; t < QVGenGuiGesturesManager::kGestureTypeCount; ++t) gesturesManager_->enableGesture(t, true);
 
-    const bool tablet = QVAppUtils::isDeviceTablet();
+    const bool tablet = QVGenEnvironment::get().isDeviceTablet();
     boardMargin_ = std::round(QVGenGuiUtils::getZoomFactor() * (tablet ? 3.0f : 2.0f));
     const float initial = getInitialZoom();
     maxZoomPhone_ = std::min(3 * initial, 1.35f);
@@ -183,7 +180,7 @@ eng::Size QVMosGuiBoard::getBoardSize() {
 
 float QVMosGuiBoard::getInitialZoomForWinSize(const eng::Size& win) {
     float reserve = 0;
-    if (getPaletteSize() >= 3 && !QVAppUtils::isDeviceTablet())
+    if (getPaletteSize() >= 3 && !QVGenEnvironment::get().isDeviceTablet())
         reserve = getBottomInset() >= 1 ? static_cast<float>(getBottomInset()) : 144.0f;
     const float m = getBoardMargin();
     const eng::Size board = getBoardSize();
@@ -524,7 +521,7 @@ void QVMosGuiBoard::initializeLayersGui() {
             }
         }
     }
-    const float expansion = QVAppUtils::getDeviceDensity() * 30;
+    const float expansion = QVGenEnvironment::get().getDeviceDensity() * 30;
     for (QVMosRulerNode* ruler : {rowRuler_.get(), leftPaneRuler_.get(), colRuler_.get(), topPaneRuler_.get()})
         if (ruler) ruler->setHitAreaExpansion(expansion);
     updateRulersFrames();

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "engine/platform/UserDefault.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "mosaro/model/QVMosModelBoard.h"
 
@@ -194,7 +194,7 @@ void QVMosGuiBoard::updateRulersFrames() {
         }
         return node;
     };
-    const float expansion = QVAppUtils::getDeviceDensity() * 30;
+    const float expansion = QVGenEnvironment::get().getDeviceDensity() * 30;
     for (QVMosRulerNode* ruler : {rowRuler_.get(), leftPaneRuler_.get(), colRuler_.get(), topPaneRuler_.get()})
         if (ruler) ruler->setColor(kRulerColor);
     if (rowRuler_) {

@@ -15,9 +15,8 @@
 #include "engine/base/Value.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Actions.h"
-#include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "mosaro/model/QVMosModelBoard.h"
 
@@ -46,7 +45,7 @@ bool QVMosGuiBoard::handleMultiEndGesture(const eng::Point&) { return true; }
 // --- touch phases --------------------------------------------------------------------
 
 bool QVMosGuiBoard::onTouchBegan(eng::Touch* touch) {
-    GenericApplication::playDirector();
+    QVGenEnvironment::get().requestDisplayResume();
     if (!touchBeginPoint_)
         touchBeginPoint_ = precisionCursorMode_ ? getCursorBoardPoint() : convertToNodeSpace(touch->getLocation());
     return gesturesManager_ ? gesturesManager_->touchBegan(touch) : false;
@@ -59,7 +58,7 @@ void QVMosGuiBoard::onTouchMoved(eng::Touch* touch) {
 }
 
 void QVMosGuiBoard::onTouchEnded(eng::Touch* touch) {
-    GenericApplication::pauseDirector();
+    QVGenEnvironment::get().requestDisplayPause();
     if (gesturesManager_) gesturesManager_->touchEnded(touch);
     if (gesturesManager_ && gesturesManager_->getFirstTouch()) return;
     touchBeginPoint_.reset();
@@ -364,8 +363,8 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
     }
     while (model_->getIsInGroupUpdate()) model_->endHistoryGroup();
     if (changedCells_ && changedCells_->count() > 0) {
-        QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
-        QVAppUtils::performSelector(
+        QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+        QVGenEnvironment::get().performDelayed(
             this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay, kMosCallChangedCells);
     }
     snapCursor();
@@ -381,12 +380,12 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
 // the step the new gesture is about to make; going to the background runs it
 // too, so that the save holds it.
 void QVMosGuiBoard::flushChangedCells() {
-    if (gestureActive_ || !QVAppUtils::hasPendingSelector(kMosCallChangedCells)) return;
+    if (gestureActive_ || !QVGenEnvironment::get().hasPendingDelayed(kMosCallChangedCells)) return;
     updateChangedCells(eng::Bool::create(true));
 }
 
 void QVMosGuiBoard::updateChangedCells(eng::Ref* recordObject) {
-    QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
+    QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
     if (gestureActive_ || !changedCells_) return;
     auto* flag = dynamic_cast<eng::Bool*>(recordObject);
     const bool record = flag && flag->getValue();
