@@ -148,6 +148,7 @@ bool QVMosGuiBoard::init() {
     observeModel(NOTIFY_ACTION_COLOR_CHANGE, &QVMosGuiBoard::onActionColorChange);
     observe(kNotifyPanesStateChange, &QVMosGuiBoard::onActionPanesState);
     observe(kNotifyRulersStateChange, &QVMosGuiBoard::onActionRulersState);
+    observeAssistant();
     return true;
 }
 

@@ -20,6 +20,7 @@
 //   QVMosGuiBoardInput.cpp         touches and gestures: taps, presses, paint drags, pans, pinches
 //   QVMosGuiBoardCursor.cpp        precision cursor and rulers
 //   QVMosGuiBoardGeometry.cpp      what lies under a point, where a cell lies, visible bounds
+//   QVMosGuiBoardAssistant.cpp     the assistant's hint overlay, fix errors
 #pragma once
 
 #include <cstdint>
@@ -38,11 +39,13 @@
 #include "generic/model/QVGenModelPosition.h"
 #include "mosaro/gui/QVMosCompletedLineNode.h"
 #include "mosaro/gui/QVMosCropNode.h"
+#include "mosaro/gui/QVMosHintNode.h"
 #include "mosaro/gui/board/QVMosGuiBoardDrawNode.h"
 #include "mosaro/gui/board/QVMosGuiBoardDrawNodeDelegate.h"
 #include "mosaro/gui/QVMosMaskHintsNode.h"
 #include "mosaro/gui/QVMosRulerNode.h"
 #include "mosaro/gui/QVMosSquareCursor.h"
+#include "mosaro/solver/Assistant.h"
 
 class QVMosModelBoard;
 
@@ -362,6 +365,24 @@ public:
     // from `before` to `q` (board points).
     void limitAtFrozenPanes(eng::Point& q);
 
+    // --- assistant and fix errors (QVMosGuiBoardAssistant.cpp) ------------------
+    // Observes "showAssistant", "fixPuzzle", "actionsShowed" and the changes
+    // that make a shown hint stale.
+    void observeAssistant();
+    // Finds the next step, shows it over the board (nothing is painted) and
+    // gives its sentence to the host.
+    void onActionShowAssistant(eng::Ref* payload);
+    // Takes back every cell the solution contradicts (one undo step) and
+    // tells the host how many.
+    void onActionFixPuzzle(eng::Ref* payload);
+    // The next step from the model's cells, not shown.
+    mosaro_solver::Hint findAssistantHint();
+    // Clears the hint overlay (the next touch, a timeout, a change).
+    void hideAssistant();
+    // The hint on screen, if any.
+    const std::optional<mosaro_solver::Hint>& getAssistantHint() const { return assistantHint_; }
+    QVMosHintNode* getGridHintNode() const { return gridHintNode_.get(); }
+
     // --- read access (tests, the driver) -------------------------------------
     QVMosGuiBoardDrawNode* getGridPane() const { return gridPane_.get(); }
     QVMosGuiBoardDrawNode* getTopPane() const { return topPane_.get(); }
@@ -525,4 +546,10 @@ protected:
         int32_t count;
     };
     std::optional<KnownRun> runs_[2];
+
+    // --- assistant -------------------------------------------------------------------
+    eng::RefPtr<QVMosHintNode> gridHintNode_;
+    eng::RefPtr<QVMosHintNode> leftHintNode_;
+    eng::RefPtr<QVMosHintNode> topHintNode_;
+    std::optional<mosaro_solver::Hint> assistantHint_;
 };

@@ -46,6 +46,7 @@ bool QVMosGuiBoard::handleMultiEndGesture(const eng::Point&) { return true; }
 
 bool QVMosGuiBoard::onTouchBegan(eng::Touch* touch) {
     QVGenEnvironment::get().requestDisplayResume();
+    hideAssistant();
     if (!touchBeginPoint_)
         touchBeginPoint_ = precisionCursorMode_ ? getCursorBoardPoint() : convertToNodeSpace(touch->getLocation());
     return gesturesManager_ ? gesturesManager_->touchBegan(touch) : false;
