@@ -153,10 +153,17 @@ private:
     bool checkBoard(Hint& out);
     bool findMistake(Hint& out) const;
     // The simplest step of one line on `sets`, when it settles an empty cell.
-    bool lineStep(const LineRef& l, const std::vector<ColorSet>& sets, bool chained, Candidate& out);
+    // Simple: the steps that need no solver (empty, full or finished line,
+    // one clue's overlap); Solve: line logic on the line; Chained: line
+    // logic on sets narrowed by other lines.
+    enum class StepMode { Simple, Solve, Chained };
+    bool lineStep(const LineRef& l, const std::vector<ColorSet>& sets, StepMode mode, Candidate& out);
     // Line logic to a fixed point from the dirty lines; false (and `failed`)
     // on a contradiction or when the budget runs out (`failed.index` -1).
-    bool propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue, long& budget, LineRef& failed);
+    // With `settles`, stops after the first line that settles an empty cell
+    // of the player's and names it there.
+    bool propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue, long& budget, LineRef& failed,
+                   LineRef* settles = nullptr);
     bool probe(std::vector<ColorSet>& sets, Hint& out);
 
     const AssistantBoard& b_;
@@ -206,23 +213,13 @@ bool Reasoner::findMistake(Hint& out) const {
     return true;
 }
 
-bool Reasoner::lineStep(const LineRef& l, const std::vector<ColorSet>& sets, bool chained, Candidate& out) {
+bool Reasoner::lineStep(const LineRef& l, const std::vector<ColorSet>& sets, StepMode mode, Candidate& out) {
     const int n = lineLength(l);
     const LineClues& clues = cluesOf(l);
-    lineBuf_.resize(size_t(n));
     int empties = 0;
-    for (int i = 0; i < n; ++i) {
-        lineBuf_[i] = sets[cellOf(l, i)];
+    for (int i = 0; i < n; ++i)
         if (b_.cells[cellOf(l, i)] < 0) ++empties;
-    }
     if (empties == 0) return false;
-    if (!solver_.solve(clues.data(), int(clues.size()), lineBuf_.data(), n)) return false;
-    std::vector<HintCell> settled;
-    for (int i = 0; i < n; ++i) {
-        const int cell = cellOf(l, i);
-        if (b_.cells[cell] < 0 && isFixed(lineBuf_[i])) settled.push_back({cell, fixedColor(lineBuf_[i])});
-    }
-    if (settled.empty()) return false;
 
     Hint& h = out.hint;
     h = Hint();
@@ -231,18 +228,41 @@ bool Reasoner::lineStep(const LineRef& l, const std::vector<ColorSet>& sets, boo
     const int k = int(clues.size());
     const std::string name = lineName(l);
     const int order = l.isRow ? 0 : 1;
-    if (chained) {
-        h.kind = HintKind::Chain;
+
+    if (mode != StepMode::Simple) {
+        lineBuf_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) lineBuf_[i] = sets[cellOf(l, i)];
+        if (!solver_.solve(clues.data(), k, lineBuf_.data(), n)) return false;
+        std::vector<HintCell> settled;
+        for (int i = 0; i < n; ++i) {
+            const int cell = cellOf(l, i);
+            if (b_.cells[cell] < 0 && isFixed(lineBuf_[i])) settled.push_back({cell, fixedColor(lineBuf_[i])});
+        }
+        if (settled.empty()) return false;
         h.cells = settled;
-        h.text = name + ": with the colours its crossing " + crossName(l, true) +
-                 " rule out, the clues " + clueList(clues) + " leave one choice for " + placeOf(l, settled) +
-                 ", so " + outcome(settled) + ".";
-        out.rank = {3, k, -int(settled.size()), order, l.index};
+        if (mode == StepMode::Chained) {
+            h.kind = HintKind::Chain;
+            h.text = name + ": with the colours its crossing " + crossName(l, true) + " rule out, the clues " +
+                     clueList(clues) + " leave one choice for " + placeOf(l, settled) + ", so " + outcome(settled) +
+                     ".";
+            out.rank = {3, k, -int(settled.size()), order, l.index};
+            return true;
+        }
+        h.kind = HintKind::Line;
+        bool allBlank = true;
+        for (const HintCell& c : settled) allBlank = allBlank && c.value == 0;
+        if (allBlank)
+            h.text = name + ": no run of the clues " + clueList(clues) + " can reach " + placeOf(l, settled) +
+                     ", so " + outcome(settled) + ".";
+        else
+            h.text = name + ": every way the clues " + clueList(clues) + " fit the cells so far agrees on " +
+                     placeOf(l, settled) + ", so " + outcome(settled) + ".";
+        out.rank = {2, k, -int(settled.size()), order, l.index};
         return true;
     }
 
-    // Where each clue can start at all, whatever the cells: packed to the
-    // left and packed to the right.
+    // The simple steps need no solver. Where each clue can start at all,
+    // whatever the cells: packed to the left and packed to the right.
     std::vector<int> left(static_cast<size_t>(k)), right(static_cast<size_t>(k));
     int minLength = 0;
     bool touching = false;
@@ -257,33 +277,45 @@ bool Reasoner::lineStep(const LineRef& l, const std::vector<ColorSet>& sets, boo
         right[j] = end - clues[j].length;
         end = right[j] - (j > 0 && clues[j - 1].color == clues[j].color ? 1 : 0);
     }
+    // The empty cells of the line, each given the value `valueAt(i)`.
+    auto emptiesAs = [&](auto valueAt) {
+        std::vector<HintCell> cells;
+        for (int i = 0; i < n; ++i)
+            if (b_.cells[cellOf(l, i)] < 0) cells.push_back({cellOf(l, i), valueAt(i)});
+        return cells;
+    };
 
     if (k == 0) {
         h.kind = HintKind::EmptyLine;
-        h.cells = settled;
-        h.text = name + " has no clues, so " + (int(settled.size()) == n ? "all its " : "its ") +
-                 plural(int(settled.size()), "empty cell is", "empty cells are") + " blank.";
-        out.rank = {0, 0, -int(settled.size()), order, l.index};
+        h.cells = emptiesAs([](int) { return 0; });
+        h.text = name + " has no clues, so " + (empties == n ? "all its " : "its ") +
+                 plural(empties, "empty cell is", "empty cells are") + " blank.";
+        out.rank = {0, 0, -empties, order, l.index};
         return true;
     }
     if (minLength == n) {
+        // The runs sit where the left packing puts them.
+        std::vector<int> packed(static_cast<size_t>(n), 0);
+        for (int j = 0; j < k; ++j)
+            for (int i = left[j]; i < left[j] + clues[j].length; ++i) packed[i] = clues[j].color;
         h.kind = HintKind::FullLine;
-        h.cells = settled;
+        h.cells = emptiesAs([&](int i) { return packed[i]; });
         h.text = name + ": the clues " + clueList(clues) + " fill all " + std::to_string(n) + " cells" +
-                 (touching ? " (runs of different colours may touch)" : "") + ", so " + outcome(settled) + ".";
-        out.rank = {0, k, -int(settled.size()), order, l.index};
+                 (touching ? " (runs of different colours may touch)" : "") + ", so " + outcome(h.cells) + ".";
+        out.rank = {0, k, -empties, order, l.index};
         return true;
     }
     // The painted cells, with the empty ones read as blank, are the clues
-    // already: every run is in place.
+    // already: every arrangement that holds the painted cells has each run
+    // wholly painted, so the rest is blank.
     std::vector<int> read(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) read[i] = std::max(b_.cells[cellOf(l, i)], 0);
-    if (mosaro_solver::cluesOf(read.data(), n) == clues && int(settled.size()) == empties) {
+    if (mosaro_solver::cluesOf(read.data(), n) == clues) {
         h.kind = HintKind::LineDone;
-        h.cells = settled;
+        h.cells = emptiesAs([](int) { return 0; });
         h.text = name + ": its runs " + clueList(clues) + " are all in place, so the " +
                  plural(empties, "other cell is", "other cells are") + " blank.";
-        out.rank = {0, k, -int(settled.size()), order, l.index};
+        out.rank = {0, k, -empties, order, l.index};
         return true;
     }
     // One clue's overlap: its leftmost and rightmost places share cells.
@@ -298,31 +330,19 @@ bool Reasoner::lineStep(const LineRef& l, const std::vector<ColorSet>& sets, boo
             bestCells = std::move(covered);
         }
     }
-    if (best >= 0) {
-        h.kind = HintKind::Overlap;
-        h.cells = bestCells;
-        const int from = right[best], to = left[best] + clues[best].length - 1;
-        h.text = name + ": the " + clueName(clues[best]) + " must cover " + crossName(l, to > from) + " " +
-                 std::to_string(from + 1) + (to > from ? "-" + std::to_string(to + 1) : "") + ", so " +
-                 outcome(bestCells) + ".";
-        out.rank = {1, k, -int(bestCells.size()), order, l.index};
-        return true;
-    }
-    h.kind = HintKind::Line;
-    h.cells = settled;
-    bool allBlank = true;
-    for (const HintCell& c : settled) allBlank = allBlank && c.value == 0;
-    if (allBlank)
-        h.text = name + ": no run of the clues " + clueList(clues) + " can reach " + placeOf(l, settled) + ", so " +
-                 outcome(settled) + ".";
-    else
-        h.text = name + ": every way the clues " + clueList(clues) + " fit the cells so far agrees on " +
-                 placeOf(l, settled) + ", so " + outcome(settled) + ".";
-    out.rank = {2, k, -int(settled.size()), order, l.index};
+    if (best < 0) return false;
+    h.kind = HintKind::Overlap;
+    h.cells = bestCells;
+    const int from = right[best], to = left[best] + clues[best].length - 1;
+    h.text = name + ": the " + clueName(clues[best]) + " must cover " + crossName(l, to > from) + " " +
+             std::to_string(from + 1) + (to > from ? "-" + std::to_string(to + 1) : "") + ", so " +
+             outcome(bestCells) + ".";
+    out.rank = {1, k, -int(bestCells.size()), order, l.index};
     return true;
 }
 
-bool Reasoner::propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue, long& budget, LineRef& failed) {
+bool Reasoner::propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue, long& budget, LineRef& failed,
+                         LineRef* settles) {
     std::vector<char> queued(size_t(b_.width + b_.height), 0);
     auto slot = [this](const LineRef& l) { return size_t(l.isRow ? l.index : b_.height + l.index); };
     for (const LineRef& l : queue) queued[slot(l)] = 1;
@@ -342,9 +362,11 @@ bool Reasoner::propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue,
             failed = l;
             return false;
         }
+        bool settled = false;
         for (int i = 0; i < n; ++i) {
             const int cell = cellOf(l, i);
             if (lineBuf_[i] == sets[cell]) continue;
+            settled = settled || (b_.cells[cell] < 0 && isFixed(lineBuf_[i]) && !isFixed(sets[cell]));
             sets[cell] = lineBuf_[i];
             const LineRef cross = l.isRow ? LineRef{false, i} : LineRef{true, i};
             if (!queued[slot(cross)]) {
@@ -352,7 +374,12 @@ bool Reasoner::propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue,
                 queue.push_back(cross);
             }
         }
+        if (settled && settles) {
+            *settles = l;
+            return true;
+        }
     }
+    if (settles) settles->index = -1;
     return true;
 }
 
@@ -410,39 +437,50 @@ Hint Reasoner::run() {
     std::vector<ColorSet> sets(b_.cells.size());
     for (size_t i = 0; i < sets.size(); ++i) sets[i] = b_.cells[i] < 0 ? full_ : colorBit(b_.cells[i]);
 
-    // One line on the player's cells alone.
+    // One line on the player's cells alone: the simple steps of every line,
+    // and only when there are none, line logic, the lines with the fewest
+    // clues first (the first clue count that settles something ends it).
     std::vector<LineRef> lines;
     for (int r = 0; r < b_.height; ++r) lines.push_back({true, r});
     for (int c = 0; c < b_.width; ++c) lines.push_back({false, c});
     bool found = false;
     Candidate best, candidate;
     for (const LineRef& l : lines) {
-        if (!lineStep(l, sets, false, candidate)) continue;
+        if (!lineStep(l, sets, StepMode::Simple, candidate)) continue;
+        if (!found || candidate.rank < best.rank) best = std::move(candidate);
+        found = true;
+    }
+    if (found) return best.hint;
+    std::vector<LineRef> byClues = lines;
+    std::stable_sort(byClues.begin(), byClues.end(), [this](const LineRef& a, const LineRef& b) {
+        return cluesOf(a).size() < cluesOf(b).size();
+    });
+    size_t foundClues = 0;
+    for (const LineRef& l : byClues) {
+        if (found && cluesOf(l).size() > foundClues) break;
+        if (!lineStep(l, sets, StepMode::Solve, candidate)) continue;
+        foundClues = cluesOf(l).size();
         if (!found || candidate.rank < best.rank) best = std::move(candidate);
         found = true;
     }
     if (found) return best.hint;
 
-    // Several lines: the colours that line logic rules out everywhere, then
-    // the simplest line that settles a cell given them.
+    // Several lines: line logic with the colours the lines rule out for
+    // each other, up to the first line that settles a cell.
     long budget = limits_.maxProbeLineSolves;
-    LineRef failed{true, -1};
-    std::deque<LineRef> all(lines.begin(), lines.end());
-    if (!propagate(sets, all, budget, failed)) {
+    LineRef failed{true, -1}, settles{true, -1};
+    if (!propagate(sets, std::deque<LineRef>(lines.begin(), lines.end()), budget, failed, &settles)) {
         hint.kind = HintKind::Stuck;
         hint.text = failed.index < 0 ? "The assistant found nothing in time."
                                      : lineName(failed) + " cannot be completed from the cells so far.";
         return hint;
     }
-    std::vector<ColorSet> narrowed = sets;
-    for (const LineRef& l : lines) {
-        // What the line settles on the narrowed sets of its cells: the fixed
-        // point holds it already, so re-solving only reads it back.
-        if (!lineStep(l, narrowed, true, candidate)) continue;
-        if (!found || candidate.rank < best.rank) best = std::move(candidate);
-        found = true;
+    if (settles.index >= 0) {
+        // The line's step on the sets as they were when it was solved: its
+        // own cells as narrowed by the lines before it.
+        std::vector<ColorSet> narrowed = sets;
+        if (lineStep(settles, narrowed, StepMode::Chained, candidate)) return candidate.hint;
     }
-    if (found) return best.hint;
 
     probe(sets, hint);
     return hint;
@@ -459,7 +497,9 @@ Hint Reasoner::explainLine(bool isRow, int line) {
     std::vector<ColorSet> sets(b_.cells.size());
     for (size_t i = 0; i < sets.size(); ++i) sets[i] = b_.cells[i] < 0 ? full_ : colorBit(b_.cells[i]);
     Candidate candidate;
-    if (lineStep({isRow, line}, sets, false, candidate)) return candidate.hint;
+    if (lineStep({isRow, line}, sets, StepMode::Simple, candidate) ||
+        lineStep({isRow, line}, sets, StepMode::Solve, candidate))
+        return candidate.hint;
     hint.kind = HintKind::Stuck;
     hint.isRow = isRow;
     hint.line = line;
