@@ -148,7 +148,7 @@ bool QVMosGuiBoard::init() {
     observeModel(NOTIFY_ACTION_COLOR_CHANGE, &QVMosGuiBoard::onActionColorChange);
     observe(kNotifyPanesStateChange, &QVMosGuiBoard::onActionPanesState);
     observe(kNotifyRulersStateChange, &QVMosGuiBoard::onActionRulersState);
-    observeAssistant();
+    observeCoach();
     return true;
 }
 
@@ -406,6 +406,7 @@ void QVMosGuiBoard::initializeGui() {
     layoutPass_ = false;
     if (!precisionCursorMode_ && rulersState_ == 2) snapCursorToRulers();
     refreshCursorLocation(eng::Point(0, 0));
+    updateColorSymbols();
 }
 
 void QVMosGuiBoard::initializeLayersGui() {

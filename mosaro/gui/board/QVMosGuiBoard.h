@@ -21,6 +21,7 @@
 //   QVMosGuiBoardCursor.cpp        precision cursor and rulers
 //   QVMosGuiBoardGeometry.cpp      what lies under a point, where a cell lies, visible bounds
 //   QVMosGuiBoardAssistant.cpp     the assistant's hint overlay, fix errors
+//   QVMosGuiBoardSymbols.cpp       colour symbols on cells and clues
 #pragma once
 
 #include <cstdint>
@@ -127,6 +128,7 @@ extern const char* const SETTING_CHECK_OFF_HINTS;     // "Settings-CheckOffHints
 extern const char* const SETTING_MARK_BLANK_CELLS;    // "Settings-MarkBlankCells"
 extern const char* const SETTING_SHOW_COORDINATES;    // "Settings-ShowCoordinates"
 extern const char* const SETTING_SHOW_BLOCK_COUNTER;  // "Settings-ShowBlockCounter"
+extern const char* const SETTING_COLOR_SYMBOLS;       // "Settings-ColorSymbols"
 
 class QVMosGuiBoard : public QVGenGuiBoard, public QVMosGuiBoardDrawNodeDelegate, public QVGenGuiGesturesDelegate {
 public:
@@ -366,9 +368,9 @@ public:
     void limitAtFrozenPanes(eng::Point& q);
 
     // --- assistant and fix errors (QVMosGuiBoardAssistant.cpp) ------------------
-    // Observes "showAssistant", "fixPuzzle", "actionsShowed" and the changes
-    // that make a shown hint stale.
-    void observeAssistant();
+    // Observes "showAssistant", "fixPuzzle", "actionsShowed", the changes
+    // that make a shown hint stale and those the colour symbols follow.
+    void observeCoach();
     // Finds the next step, shows it over the board (nothing is painted) and
     // gives its sentence to the host.
     void onActionShowAssistant(eng::Ref* payload);
@@ -382,6 +384,15 @@ public:
     // The hint on screen, if any.
     const std::optional<mosaro_solver::Hint>& getAssistantHint() const { return assistantHint_; }
     QVMosHintNode* getGridHintNode() const { return gridHintNode_.get(); }
+
+    // --- colour symbols (QVMosGuiBoardSymbols.cpp) -------------------------------
+    // Reads "Settings-ColorSymbols" and builds or drops the glyphs.
+    void updateColorSymbols();
+    void updateCellSymbol(int32_t index);
+    void updateHintSymbol(int32_t index);
+    bool getColorSymbols() const { return colorSymbols_; }
+    eng::Sprite* getCellSymbolSprite(int32_t index) const { return spriteAt(cellSymbolSprites_, index); }
+    eng::Sprite* getHintSymbolSprite(int32_t index) const { return spriteAt(hintSymbolSprites_, index); }
 
     // --- read access (tests, the driver) -------------------------------------
     QVMosGuiBoardDrawNode* getGridPane() const { return gridPane_.get(); }
@@ -552,4 +563,12 @@ protected:
     eng::RefPtr<QVMosHintNode> leftHintNode_;
     eng::RefPtr<QVMosHintNode> topHintNode_;
     std::optional<mosaro_solver::Hint> assistantHint_;
+
+    // --- colour symbols --------------------------------------------------------------
+    bool colorSymbols_ = false;
+    eng::RefPtr<eng::SpriteBatchNode> cellSymbolBatch_;
+    eng::RefPtr<eng::SpriteBatchNode> leftSymbolBatch_;
+    eng::RefPtr<eng::SpriteBatchNode> topSymbolBatch_;
+    std::vector<eng::RefPtr<eng::Sprite>> cellSymbolSprites_;  // per cell
+    std::vector<eng::RefPtr<eng::Sprite>> hintSymbolSprites_;  // per clue
 };

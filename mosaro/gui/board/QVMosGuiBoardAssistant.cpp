@@ -43,7 +43,7 @@ QVMosHintNode* hintNodeIn(eng::Node* pane, eng::RefPtr<QVMosHintNode>& holder, c
 
 }  // namespace
 
-void QVMosGuiBoard::observeAssistant() {
+void QVMosGuiBoard::observeCoach() {
     eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
     auto observe = [this, nc](const char* name, void (QVMosGuiBoard::*handler)(eng::Ref*)) {
         nc->addObserver(this, [this, handler](eng::Ref* p) {
@@ -54,12 +54,27 @@ void QVMosGuiBoard::observeAssistant() {
     observe(NOTIFY_ACTION_SHOW_ASSISTANT, &QVMosGuiBoard::onActionShowAssistant);
     observe(NOTIFY_ACTION_FIX_PUZZLE, &QVMosGuiBoard::onActionFixPuzzle);
     // A hint is about the cells it was found on: any change makes it stale.
-    for (const char* stale : {NOTIFY_ACTIONS_SHOWED, NOTIFY_CELL_CHANGED, NOTIFY_SOLVED, NOTIFY_CLEARED})
-        nc->addObserver(this, [this](eng::Ref* p) {
+    // The colour symbols follow the cells and the clues.
+    nc->addObserver(this, [this](eng::Ref*) { hideAssistant(); }, NOTIFY_ACTIONS_SHOWED);
+    nc->addObserver(this, [this](eng::Ref*) { updateColorSymbols(); }, NOTIFY_ACTION_PREFERENCES_CHANGED);
+    auto observeModel = [this, nc](const char* name, auto handler) {
+        nc->addObserver(this, [this, handler](eng::Ref* p) {
             auto* n = dynamic_cast<QVGenModelUpdateNotification*>(p);
-            if (n && n->getSender() != model_.get()) return;
+            if (!n || n->getSender() != model_.get()) return;
+            handler(n);
+        }, name);
+    };
+    observeModel(NOTIFY_CELL_CHANGED, [this](QVGenModelUpdateNotification* n) {
+        hideAssistant();
+        updateCellSymbol(n->getCellIndex());
+    });
+    observeModel(NOTIFY_HINT_CHANGED, [this](QVGenModelUpdateNotification* n) { updateHintSymbol(n->getCellIndex()); });
+    for (const char* whole : {NOTIFY_SOLVED, NOTIFY_CLEARED})
+        observeModel(whole, [this](QVGenModelUpdateNotification*) {
             hideAssistant();
-        }, stale);
+            for (size_t i = 0; i < cellSymbolSprites_.size(); ++i) updateCellSymbol(static_cast<int32_t>(i));
+            for (size_t i = 0; i < hintSymbolSprites_.size(); ++i) updateHintSymbol(static_cast<int32_t>(i));
+        });
 }
 
 mosaro_solver::Hint QVMosGuiBoard::findAssistantHint() {
