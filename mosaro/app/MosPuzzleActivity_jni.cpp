@@ -3,6 +3,7 @@
 // calls the C++ entry of the same name (mosaro/QVMosHostEntries.h).
 #include <jni.h>
 
+#include "engine/platform/JniHost.h"
 #include "mosaro/app/QVMosHostEntries.h"
 
 namespace {
@@ -29,4 +30,8 @@ MOS_ENTRY(void, nativeSetRulersState)(JNIEnv*, jobject, jint state) { qvhost::na
 MOS_ENTRY(jboolean, nativeGetAlternateBarPinned)(JNIEnv*, jobject) { return jbool(qvhost::nativeGetAlternateBarPinned()); }
 MOS_ENTRY(void, nativeSetAlternateBarPinned)(JNIEnv*, jobject, jboolean p) {
     qvhost::nativeSetAlternateBarPinned(p == JNI_TRUE);
+}
+MOS_ENTRY(jbyteArray, nativeGetColorSymbol)(JNIEnv* env, jobject, jint id, jint side) {
+    const std::vector<uint8_t> coverage = qvhost::nativeGetColorSymbol(id, side);
+    return coverage.empty() ? nullptr : eng::bytesToJbyteArray(env, coverage.data(), coverage.size());
 }

@@ -31,4 +31,10 @@ public class MosPuzzleActivity extends GenPuzzleActivity {
     public native boolean nativeGetAlternateBarPinned();
 
     public native void nativeSetAlternateBarPinned(boolean pinned);
+
+    /**
+     * The colour symbol of palette colour {@code id} (1 to 255): {@code side} x {@code side} coverage bytes
+     * (0 to 255 read unsigned, first row at the top), or null for an id or a side (1 to 256) outside those.
+     */
+    public native byte[] nativeGetColorSymbol(int id, int side);
 }

@@ -68,6 +68,8 @@ final class PuzzleScreen extends JPanel {
     private final JButton check = button("Check", "check", "Count the errors and show them");
     private final JButton restart = button("Restart", "restart", "Clear the board and the play time");
     private final JButton solution = button("Show solution", "solution", "Fill in the picture");
+    private final JButton hint = button("Hint", "hint", "Show and explain the next logical step");
+    private final JButton fix = button("Fix errors", "fix", "Take back every cell that does not belong to the picture");
     private final Timer clock;
     private String puzzleId;
     private State state;
@@ -118,6 +120,8 @@ final class PuzzleScreen extends JPanel {
                 command(activity::nativeSolve);
             }
         });
+        hint.addActionListener(e -> command(activity::nativeShowAssistant));
+        fix.addActionListener(e -> command(activity::nativeFixErrors));
         freeze.setName("freeze");
         freeze.setToolTipText("Keep the clue panes on screen while the grid moves (F)");
         freeze.addActionListener(e -> {
@@ -140,7 +144,7 @@ final class PuzzleScreen extends JPanel {
         more.setName("more");
         more.setToolTipText("More commands");
         more.addActionListener(e -> showAlternate(more.isSelected() || pin.isSelected()));
-        for (JComponent c : new JComponent[] {check, restart, solution, freeze, rulers, pin}) alternate.add(c);
+        for (JComponent c : new JComponent[] {check, hint, fix, restart, solution, freeze, rulers, pin}) alternate.add(c);
         alternate.setName("alternate");
         JPanel bottom = new JPanel(new BorderLayout());
         JPanel paletteRow = new JPanel(new BorderLayout());
@@ -246,6 +250,7 @@ final class PuzzleScreen extends JPanel {
         }, written -> {
             if (!written) app.toasts.show("Settings could not be saved; they apply until you quit");
             refresh();
+            refreshSymbols();
         })).setVisible(true);
         focusBoard();
     }
@@ -318,6 +323,8 @@ final class PuzzleScreen extends JPanel {
                 w.setEnabled(!s.solved());
             }
             check.setEnabled(!s.solved());
+            hint.setEnabled(!s.solved());
+            fix.setEnabled(!s.solved());
             solution.setEnabled(!s.solved());
             freeze.setSelected(s.freeze());
             rulers.setSelectedIndex(
@@ -348,12 +355,28 @@ final class PuzzleScreen extends JPanel {
         }
         palette.revalidate();
         palette.repaint();
+        refreshSymbols();
+    }
+
+    /** Draws the colour symbols on the swatches when the stored setting asks for them. */
+    void refreshSymbols() {
+        int count = swatches.size();
+        app.core.callThen(() -> {
+            byte[][] glyphs = new byte[count + 1][];
+            if (!GenAppUtils.nativeGetBoolSetting(ColorSymbols.SETTING, false)) return glyphs;
+            for (int i = 1; i <= count; ++i) glyphs[i] = activity.nativeGetColorSymbol(i, ColorSymbols.SIDE);
+            return glyphs;
+        }, glyphs -> {
+            for (Swatch w : swatches)
+                if (w.colour < glyphs.length) w.setSymbol(ColorSymbols.image(glyphs[w.colour], w.rgb));
+        });
     }
 
     /** A palette button: the colour, its key number, a ring when current. */
     static final class Swatch extends JToggleButton {
         final int colour;
         final Color rgb;
+        private java.awt.image.BufferedImage symbol;  // the colour symbol, when shown
 
         Swatch(int colour, int rgb) {
             this.colour = colour;
@@ -364,6 +387,11 @@ final class PuzzleScreen extends JPanel {
             setFocusable(false);
             setContentAreaFilled(false);
             setBorderPainted(false);
+        }
+
+        void setSymbol(java.awt.image.BufferedImage image) {
+            symbol = image;
+            repaint();
         }
 
         @Override
@@ -381,7 +409,9 @@ final class PuzzleScreen extends JPanel {
             g2.setColor(new Color(0, 0, 0, 70));
             g2.setStroke(new BasicStroke(1f));
             g2.drawOval(x + 2, y + 2, s - 4, s - 4);
-            if (colour <= 9) {
+            if (symbol != null) {
+                g2.drawImage(symbol, (getWidth() - symbol.getWidth()) / 2, (getHeight() - symbol.getHeight()) / 2, null);
+            } else if (colour <= 9) {
                 boolean dark = (rgb.getRed() * 299 + rgb.getGreen() * 587 + rgb.getBlue() * 114) / 1000 < 140;
                 g2.setColor(dark ? Color.WHITE : Color.BLACK);
                 g2.setFont(getFont().deriveFont(Font.BOLD, 13f));
