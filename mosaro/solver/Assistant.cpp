@@ -467,7 +467,7 @@ Hint Reasoner::run() {
 
     // Several lines: line logic with the colours the lines rule out for
     // each other, up to the first line that settles a cell.
-    long budget = limits_.maxProbeLineSolves;
+    long budget = limits_.maxChainLineSolves;
     LineRef failed{true, -1}, settles{true, -1};
     if (!propagate(sets, std::deque<LineRef>(lines.begin(), lines.end()), budget, failed, &settles)) {
         hint.kind = HintKind::Stuck;

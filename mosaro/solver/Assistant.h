@@ -73,8 +73,12 @@ struct Hint {
 };
 
 struct AssistantLimits {
-    // Line solves the probing may spend before it gives up (Stuck).
-    long maxProbeLineSolves = 200000;
+    // Line solves the chained step may spend (a whole board's fixed point
+    // from the empty 200 x 200 grid takes a few thousand), and those the
+    // probing may spend in all, before the step gives up (Stuck): a hint
+    // stays within a fraction of a second on the largest boards.
+    long maxChainLineSolves = 100000;
+    long maxProbeLineSolves = 20000;
 };
 
 Hint findHint(const AssistantBoard& board, const AssistantLimits& limits = AssistantLimits());

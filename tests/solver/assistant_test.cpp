@@ -114,8 +114,9 @@ struct Grid {
     std::vector<int> cells;
 };
 
-// The solution grid `mosaro solve` prints for a file (line-solvable only).
-bool solvedGrid(const std::string& path, Grid& out) {
+// The solution grid `mosaro solve` prints for a file: line-solvable ones
+// only, or any with one solution (`unique`).
+bool solvedGrid(const std::string& path, Grid& out, bool unique = false) {
     const std::string command = std::string(MOSARO_DRIVER) + " solve '" + path + "' 2>/dev/null";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return false;
@@ -128,7 +129,9 @@ bool solvedGrid(const std::string& path, Grid& out) {
     std::string line;
     bool lineSolvable = false, grid = false;
     while (std::getline(in, line)) {
-        if (line.find("line-solvable") != std::string::npos) lineSolvable = true;
+        if (line.find("line-solvable") != std::string::npos ||
+            (unique && line.find("unique with guessing") != std::string::npos))
+            lineSolvable = true;
         if (line == "solution:") {
             grid = true;
             continue;
@@ -208,6 +211,52 @@ TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
     }
     std::printf("solved by hints: %d corpus puzzles of at most 25 x 25\n", solved);
     EXPECT_GE(solved, 1);
+}
+
+// Puzzles line logic alone does not solve: the hints (probes among them)
+// go as far as they can and never show a cell that is not the solution's.
+TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
+    std::string dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "";
+    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"})
+        if (dir.empty() && std::filesystem::exists(std::string(MOSARO_SOURCE_DIR) + up + "/index.tsv"))
+            dir = std::string(MOSARO_SOURCE_DIR) + up;
+    std::ifstream index(dir + "/index.tsv"), expected(dir + "/expected.tsv");
+    if (!index || !expected) GTEST_SKIP() << "no corpus at " << dir;
+    std::map<std::string, std::string> verdicts;
+    std::string line;
+    while (std::getline(expected, line)) {
+        std::istringstream f(line);
+        std::string id, verdict;
+        if (std::getline(f, id, '\t') && std::getline(f, verdict, '\t')) verdicts[id] = verdict;
+    }
+    int probes = 0, puzzles = 0;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream f(line);
+        std::string id, w, h;
+        if (!std::getline(f, id, '\t') || !std::getline(f, w, '\t') || !std::getline(f, h, '\t')) continue;
+        if (verdicts[id] != "unique" || std::stoi(w) > 25 || std::stoi(h) > 25) continue;
+        Grid g;
+        if (!solvedGrid(dir + "/" + id + ".xml", g, true)) continue;
+        SCOPED_TRACE(id);
+        ++puzzles;
+        AssistantBoard b;
+        b.width = g.width;
+        b.height = g.height;
+        b.solution = g.cells;
+        b.cells.assign(g.cells.size(), -1);
+        for (size_t step = 0; step <= g.cells.size(); ++step) {
+            const Hint hint = findHint(b);
+            if (hint.kind == HintKind::Solved || hint.kind == HintKind::Stuck) break;
+            ASSERT_NE(hint.kind, HintKind::Mistake) << hint.text;
+            if (hint.kind == HintKind::Probe) ++probes;
+            for (const HintCell& c : hint.cells) {
+                ASSERT_EQ(c.value, g.cells[size_t(c.index)]) << hint.text;
+                b.cells[size_t(c.index)] = c.value;
+            }
+        }
+    }
+    std::printf("%d puzzles beyond line logic, %d probe steps\n", puzzles, probes);
 }
 
 // From boards with planted mistakes, the first hint names a line that
