@@ -452,8 +452,10 @@ Hint Reasoner::run() {
     }
     if (found) return best.hint;
     std::vector<LineRef> byClues = lines;
-    std::stable_sort(byClues.begin(), byClues.end(), [this](const LineRef& a, const LineRef& b) {
-        return cluesOf(a).size() < cluesOf(b).size();
+    // Rows before columns, each in order, among lines of as many clues (a
+    // plain sort with a total order: no temporary buffer).
+    std::sort(byClues.begin(), byClues.end(), [this](const LineRef& a, const LineRef& b) {
+        return std::make_tuple(cluesOf(a).size(), !a.isRow, a.index) < std::make_tuple(cluesOf(b).size(), !b.isRow, b.index);
     });
     size_t foundClues = 0;
     for (const LineRef& l : byClues) {

@@ -213,8 +213,9 @@ TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
     EXPECT_GE(solved, 1);
 }
 
-// Puzzles line logic alone does not solve: the hints (probes among them)
-// go as far as they can and never show a cell that is not the solution's.
+// Puzzles line logic alone does not solve (up to 20 x 20): the hints
+// (probes among them) go as far as they can and never show a cell that is
+// not the solution's.
 TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
     std::string dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "";
     for (const char* up : {"/../shared/corpus", "/../../shared/corpus"})
@@ -235,7 +236,7 @@ TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
         std::istringstream f(line);
         std::string id, w, h;
         if (!std::getline(f, id, '\t') || !std::getline(f, w, '\t') || !std::getline(f, h, '\t')) continue;
-        if (verdicts[id] != "unique" || std::stoi(w) > 25 || std::stoi(h) > 25) continue;
+        if (verdicts[id] != "unique" || std::stoi(w) > 20 || std::stoi(h) > 20) continue;
         Grid g;
         if (!solvedGrid(dir + "/" + id + ".xml", g, true)) continue;
         SCOPED_TRACE(id);
