@@ -19,7 +19,8 @@ std::string hintStep() {
     const mosaro_solver::Hint hint = *layer->getAssistantHint();
     std::string out = std::string("= ") + mosaro_solver::hintKindName(hint.kind);
     if (hint.line < 0) return out;
-    out += std::string(hint.isRow ? " row " : " column ") + std::to_string(hint.line + 1) + ":";
+    out += std::string(hint.isRow ? " row " : " column ") + std::to_string(hint.line + 1);
+    if (!hint.cells.empty()) out += ":";
     const int cols = model->getColsCount();
     for (const mosaro_solver::HintCell& c : hint.cells)
         out += " " + std::to_string(c.index / cols) + "," + std::to_string(c.index % cols) + "=" +
