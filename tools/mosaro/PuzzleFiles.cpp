@@ -79,7 +79,8 @@ std::string readBackProblem(const std::string& path, const std::string& bytes, c
     format->fromXML(doc.document_element(), &error);
     if (idOfFile(format->getHeader()) != id) return "the written file names another id than " + id;
     if (back.puzzle.width != puzzle.puzzle.width || back.puzzle.height != puzzle.puzzle.height ||
-        back.palette != puzzle.palette || back.goal != solution)
+        back.palette != puzzle.palette || back.goal != solution || back.puzzle.rows != puzzle.puzzle.rows ||
+        back.puzzle.columns != puzzle.puzzle.columns)
         return "the written file reads back as another picture";
     const std::string name = mosaro_import::cleanText(puzzle.name);
     if ((!name.empty() && back.name != name) || back.author != mosaro_import::cleanText(puzzle.author) ||

@@ -71,8 +71,8 @@ struct InstallResult {
 // written atomically and read back from the disk before it counts: valid
 // UTF-8 with only XML 1.0 characters (what every reader of the catalogue
 // takes), read whole by the game's puzzle reader, giving back this puzzle's
-// size, palette, picture, texts and id. A file that fails is removed with
-// the directory, and the error says why. At most 1000 ids are tried.
+// size, palette, clues, picture, texts and id. A file that fails is removed
+// with the directory, and the error says why. At most 1000 ids are tried.
 InstallResult installPuzzle(const ImportedPuzzle& puzzle, const std::vector<int>& solution, const PuzzleIdentity& who);
 
 }  // namespace mosaro_driver
