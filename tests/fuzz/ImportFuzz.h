@@ -29,7 +29,7 @@ inline void checkImported(const char* target, const std::string& name, const mos
     for (int c : p.goal)
         if (c < 0 || size_t(c) >= p.palette.size()) fail(target, "a picture outside its palette");
     for (const std::string* text : {&p.name, &p.author, &p.source})
-        if (!mosaro_import::xmlCharacterProblem(*text).empty() || mosaro_import::cleanText(*text) != *text)
+        if (mosaro_import::cleanText(*text) != *text)  // clean text is UTF-8 of XML characters
             fail(target, "a text that is not clean: " + *text);
     if (p.goal.empty()) return;  // the solver's part
     const std::string file = mosaro_driver::puzzleFileText(p, p.goal, {"MOS", "F", 1, 3}, 1);
