@@ -60,7 +60,7 @@ int runImport(int argc, char** argv) {
             who.difficulty = difficultyOf(r);
             const InstallResult installed = installPuzzle(p, r.solutions[0], who);
             if (!installed.installed) {
-                std::printf("not installed %s: %s\n", id.c_str(), installed.error.c_str());
+                std::printf("not installed %s: %s\n", installed.id.c_str(), installed.error.c_str());
                 status = 1;
             } else if (installed.skipped == 0) {
                 std::printf("installed %s\n", installed.id.c_str());
@@ -70,8 +70,8 @@ int runImport(int argc, char** argv) {
                             (installed.skipped == 1 ? id + " is taken" : id + " to " + last + " are taken").c_str());
             }
             who.serial = installed.serial + 1;
-            eng::AutoreleasePool::drain();
         }
+        eng::AutoreleasePool::drain();  // what the format classes made for this file
     }
     std::fflush(stdout);
     return status;
