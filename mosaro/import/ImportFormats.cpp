@@ -469,8 +469,31 @@ long distance2(uint32_t a, uint32_t b) {
     return d;
 }
 
+uint32_t bigEndian32(const std::string& s, size_t at) {
+    return uint32_t(static_cast<unsigned char>(s[at])) << 24 | uint32_t(static_cast<unsigned char>(s[at + 1])) << 16 |
+           uint32_t(static_cast<unsigned char>(s[at + 2])) << 8 | uint32_t(static_cast<unsigned char>(s[at + 3]));
+}
+
+// Empty when every chunk up to IEND lies within the file. The PNG library
+// takes a chunk's length as given, and one that claims gigabytes costs it
+// seconds and as much memory before it finds the end of a short file.
+std::string chunkProblem(const std::string& bytes) {
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return "no PNG signature";
+    for (size_t at = 8; at < bytes.size();) {
+        if (bytes.size() - at < 12) return "a chunk cut off at byte " + std::to_string(at);
+        const uint32_t length = bigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12) return "a chunk at byte " + std::to_string(at) + " runs past the end";
+        const bool end = bytes.compare(at + 4, 4, "IEND") == 0;
+        at += 12 + size_t(length);
+        if (end) break;
+    }
+    return std::string();
+}
+
 // The picture as 8-bit RGBA rows, or the reason it cannot be read.
 std::string decodePng(const std::string& bytes, std::vector<uint8_t>& pixels, int& width, int& height) {
+    const std::string chunks = chunkProblem(bytes);
+    if (!chunks.empty()) return "not a readable PNG (" + chunks + ")";
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -484,7 +507,15 @@ std::string decodePng(const std::string& bytes, std::vector<uint8_t>& pixels, in
         return "a picture of " + std::to_string(png.width) + " x " + std::to_string(png.height) + " pixels (at most " +
                std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) + ")";
     }
+    // Deflate packs at most 1032 bytes into one, and a pixel takes at least
+    // one bit of the packed rows: a file that claims more pixels than its
+    // bytes can hold is refused before its pixels are allocated.
     png.format = PNG_FORMAT_RGBA;
+    if (uint64_t(png.width) * png.height > uint64_t(bytes.size()) * 1032 * 8) {
+        png_image_free(&png);
+        return "broken PNG (" + std::to_string(png.width) + " x " + std::to_string(png.height) +
+               " pixels in " + std::to_string(bytes.size()) + " bytes)";
+    }
     pixels.assign(PNG_IMAGE_SIZE(png), 0);
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
         std::string why = png.message;
