@@ -7,6 +7,9 @@ namespace mosaro_solver {
 
 namespace {
 
+// Probing steps a grade-4 puzzle needs at most.
+constexpr int kHardSteps = 3;
+
 // Line logic over a grid of colour sets, sweep by sweep: the rows that need
 // a look, then the columns.
 class Replay {
@@ -68,8 +71,8 @@ bool solvedGrid(const std::vector<ColorSet>& cells) {
 
 int gradeOf(const GradeReport& r) {
     if (r.verdict != Verdict::LineSolvable && r.verdict != Verdict::UniqueWithGuessing) return 0;
-    if (r.searched || r.probeRounds >= 2) return 5;
-    if (r.probeRounds > 0) return 4;
+    if (r.searched || r.probeSteps > kHardSteps) return 5;
+    if (r.probeSteps > 0) return 4;
     if (r.effort > 18) return 3;
     if (r.effort > 6) return 2;
     return 1;
@@ -91,13 +94,17 @@ GradeReport gradePuzzle(const Puzzle& p, const GradeLimits& limits) {
     r.lineSweeps = r.sweeps;
     r.effort = r.lineSweeps * std::sqrt(double(cells.size()) / 100) * (1 + (p.colors - 2) / 4.0);
 
-    // Probing rounds while line logic is stuck.
+    // Probing while line logic is stuck: cells are tried in turn, going on
+    // from the last cell that gave something, and the first contradiction
+    // found is used before line logic goes on, as a player would.
     std::vector<ColorSet> trial;
     std::vector<uint8_t> trialDirty(lines);
+    size_t at = 0;
     bool capped = false;
     while (!solvedGrid(cells) && !capped) {
-        long ruledOut = 0;
-        for (size_t c = 0; c < cells.size() && !capped; ++c) {
+        bool found = false;
+        for (size_t tried = 0; tried < cells.size() && !found && !capped; ++tried, at = (at + 1) % cells.size()) {
+            const size_t c = at;
             if (isFixed(cells[c])) continue;
             ColorSet left = cells[c];
             for (ColorSet rest = cells[c]; rest; rest &= rest - 1) {
@@ -119,14 +126,14 @@ GradeReport gradePuzzle(const Puzzle& p, const GradeLimits& limits) {
                 r.verdict = Verdict::NoSolution;
                 return r;
             }
-            ruledOut += colorCount(cells[c]) - colorCount(left);
+            r.eliminations += colorCount(cells[c]) - colorCount(left);
             cells[c] = left;
             dirty[c / size_t(p.width)] = 1;
             dirty[size_t(p.height) + c % size_t(p.width)] = 1;
+            found = true;
         }
-        if (ruledOut == 0) break;
-        ++r.probeRounds;
-        r.eliminations += ruledOut;
+        if (!found) break;
+        ++r.probeSteps;
         if (!replay.propagate(cells, dirty, &r.sweeps)) {
             r.verdict = Verdict::NoSolution;
             return r;
@@ -135,7 +142,7 @@ GradeReport gradePuzzle(const Puzzle& p, const GradeLimits& limits) {
     if (solvedGrid(cells)) {
         // Every step ruled out only what no solution has, and what is left is
         // one grid that fits every line: the one solution.
-        r.verdict = r.probeRounds == 0 ? Verdict::LineSolvable : Verdict::UniqueWithGuessing;
+        r.verdict = r.probeSteps == 0 ? Verdict::LineSolvable : Verdict::UniqueWithGuessing;
     } else {
         r.searched = true;
         r.verdict = solvePuzzle(p, limits.solver).verdict;

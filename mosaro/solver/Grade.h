@@ -11,17 +11,18 @@
 //    `sweeps` counts the sweeps that fixed or narrowed a cell.
 // 2. When line logic stops short, probing as a player does it: assume one
 //    colour of one open cell, follow line logic, and rule the colour out when
-//    that ends in a contradiction. One probing round tries every open cell
-//    and colour, keeps every ruled-out colour, then line logic goes on.
-//    `probeRounds` counts those rounds, `eliminations` the colours ruled out.
+//    that ends in a contradiction. The open cells are tried in turn (going on
+//    from the cell of the last step); the first cell that loses a colour is
+//    one probing step, after which line logic goes on. `probeSteps` counts
+//    the steps, `eliminations` the colours ruled out.
 // 3. When probing stops short too, the whole-puzzle solver decides: one
 //    solution (found only by search) or more.
 //
 // The grade, 1 to 5:
 //
 //   not fair (more than one solution, none, or undecided): 0
-//   probing stops short (search needed), or 2 probing rounds or more: 5
-//   probing needed, 1 round:                                           4
+//   probing stops short (search needed), or more than 3 probing steps: 5
+//   probing needed, 1 to 3 steps:                                      4
 //   line logic alone, effort E (below) above 18:                       3
 //   line logic alone, E above 6:                                       2
 //   line logic alone, E at most 6:                                     1
@@ -51,9 +52,9 @@ struct GradeLimits {
 struct GradeReport {
     int grade = 0;  // 1 .. kGradeCount, 0 when the puzzle is not fair
     Verdict verdict = Verdict::Undecided;
-    int sweeps = 0;        // sweeps of line logic that changed a cell, probing rounds' included
-    int lineSweeps = 0;    // of those, the ones before the first probing round
-    int probeRounds = 0;   // probing rounds that ruled something out
+    int sweeps = 0;        // sweeps of line logic that changed a cell, those after probing steps included
+    int lineSweeps = 0;    // of those, the ones before the first probing step
+    int probeSteps = 0;    // probing steps, each ruling out the colours of one cell
     long eliminations = 0;  // colours ruled out by probing
     long probes = 0;       // trial assignments made by probing
     bool searched = false;  // probing stopped short: the verdict is the solver's

@@ -52,10 +52,10 @@ TEST(Grade, SmallPuzzlesOfKnownSolving) {
         ASSERT_EQ("", checkPuzzle(p));
         const GradeReport r = gradePuzzle(p);
         EXPECT_EQ(verdictName(c.verdict), std::string(verdictName(r.verdict)));
-        EXPECT_EQ(c.grade, r.grade) << "sweeps " << r.sweeps << " effort " << r.effort << " probing rounds "
-                                    << r.probeRounds;
+        EXPECT_EQ(c.grade, r.grade) << "sweeps " << r.sweeps << " effort " << r.effort << " probing steps "
+                                    << r.probeSteps;
         if (r.grade > 0) {
-            EXPECT_EQ(r.grade >= 4, r.probeRounds > 0 || r.searched);
+            EXPECT_EQ(r.grade >= 4, r.probeSteps > 0 || r.searched);
         }
         // The same puzzle grades the same every time.
         const GradeReport again = gradePuzzle(p);
@@ -155,7 +155,7 @@ TEST(Grade, AgreesWithTheCorpusVerdicts) {
         if (std::getenv("MOSARO_GRADE_CORPUS_LIST"))
             std::printf("%-40s %3dx%-3d %2d colours %-8s grade %d  sweeps %3d effort %7.1f probing %d/%ld%s\n",
                         id.c_str(), p.width, p.height, p.colors - 1, verdict.c_str(), r.grade, r.lineSweeps, r.effort,
-                        r.probeRounds, r.eliminations, r.searched ? " searched" : "");
+                        r.probeSteps, r.eliminations, r.searched ? " searched" : "");
     }
     std::printf("graded %d corpus puzzles in %.1f s; grades per verdict (grade: puzzles, -1 undecided):\n", graded,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
