@@ -119,7 +119,8 @@ bool readWebpbn(const std::string& path, Puzzle& p) {
 }
 
 // Every corpus puzzle up to MOSARO_GRADE_CORPUS_CELLS cells (default 2500,
-// so the sanitizer build stays quick; 0 takes all) is graded: the grade must
+// so the sanitizer build stays quick; 0 takes all) is graded (set
+// MOSARO_GRADE_CORPUS_LIST to see each): the grade must
 // say what the peers' verdict says (line: 1 to 3, unique: 4 or 5, multiple:
 // not fair), and the spread of grades per verdict is printed.
 TEST(Grade, AgreesWithTheCorpusVerdicts) {
@@ -135,6 +136,12 @@ TEST(Grade, AgreesWithTheCorpusVerdicts) {
     std::string line;
     std::getline(tsv, line);
     std::map<std::string, std::map<int, int>> spread;  // verdict -> grade -> puzzles
+    // Search past probing is the costly part (the larger domino puzzles stay
+    // undecided either way): a tenth of the default search nodes keeps the
+    // sanitizer build quick; MOSARO_GRADE_CORPUS_NODES sets another limit.
+    GradeLimits limits;
+    limits.solver.maxNodes = 20000;
+    if (const char* e = std::getenv("MOSARO_GRADE_CORPUS_NODES")) limits.solver.maxNodes = std::atol(e);
     int graded = 0;
     const auto start = std::chrono::steady_clock::now();
     while (std::getline(tsv, line)) {
@@ -145,7 +152,7 @@ TEST(Grade, AgreesWithTheCorpusVerdicts) {
         Puzzle p;
         ASSERT_TRUE(readWebpbn((dir / (id + ".xml")).string(), p)) << id;
         if (maxCells > 0 && long(p.width) * p.height > maxCells) continue;
-        const GradeReport r = gradePuzzle(p);
+        const GradeReport r = gradePuzzle(p, limits);
         ++graded;
         ++spread[verdict][r.verdict == Verdict::Undecided ? -1 : r.grade];
         if (verdict == "line") EXPECT_TRUE(r.grade >= 1 && r.grade <= 3) << id << " grade " << r.grade;
