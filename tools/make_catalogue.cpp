@@ -10,11 +10,11 @@
 // colours (k-means, then colours closer than kMinDistance to each other or to
 // the white background are merged or pushed apart), and the picture is
 // scaled to a grid of 10 to 40 cells a side, each cell taking the colour most
-// of its pixels have (the background when most are transparent). Every size
-// and colour count of a short list is tried and graded (mosaro/solver/Grade.h);
-// only fair ones (one solution, found by line logic or probing, the grade
-// reached within the tool's limits, so a re-grade with larger limits agrees)
-// are kept. One variant per picture is then chosen so that the five grades
+// of its painted pixels have (the background when less than half, or in a
+// second try a third, of its pixels are painted). Every size and colour count
+// of a short list is tried and graded (mosaro/solver/Grade.h); only fair ones
+// (one solution, the grade reached within the tool's limits, so a re-grade
+// with the default limits agrees) are kept. One variant per picture is then chosen so that the five grades
 // are evenly filled, and the chosen puzzles are written as MOSC0001.xml ...
 // ordered by grade and size, with a contact sheet of their pictures and the
 // table of puzzles/README.md between its marker lines.
@@ -55,7 +55,7 @@ constexpr int kMonoWanted = 8;
 
 struct Picture {
     uint32_t codepoint;
-    const char* name;  // the character's Unicode name, as words
+    const char* name;  // the character's Unicode name, shortened where it is long
     bool mono;         // its outline alone is recognisable: also tried in black and white
 };
 
