@@ -172,13 +172,15 @@ void solveByHints(const Grid& g) {
 
 TEST(AssistantPuzzles, BundledPuzzlesSolveByHints) {
     int solved = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(MOSARO_SOURCE_DIR) + "/puzzles")) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(MOSARO_SOURCE_DIR) + "/puzzles")) {
         Grid g;
         if (entry.path().extension() != ".xml" || !solvedGrid(entry.path().string(), g)) continue;
         solveByHints(g);
         ++solved;
     }
-    EXPECT_GE(solved, 1);
+    std::printf("solved by hints: %d bundled puzzles\n", solved);
+    EXPECT_GE(solved, 5);
 }
 
 TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
@@ -213,9 +215,51 @@ TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
     EXPECT_GE(solved, 1);
 }
 
-// Puzzles line logic alone does not solve (up to 20 x 20): the hints
-// (probes among them) go as far as they can and never show a cell that is
-// not the solution's.
+// Hints on a puzzle line logic alone does not solve, from empty, until the
+// assistant is stuck or the puzzle solved: every cell shown is the
+// solution's. True when the hints solved it.
+bool hintsStaySound(const Grid& g, int& probes) {
+    AssistantBoard b;
+    b.width = g.width;
+    b.height = g.height;
+    b.solution = g.cells;
+    b.cells.assign(g.cells.size(), -1);
+    for (size_t step = 0; step <= g.cells.size(); ++step) {
+        const Hint hint = findHint(b);
+        if (hint.kind == HintKind::Solved) return true;
+        if (hint.kind == HintKind::Stuck) return false;
+        EXPECT_NE(hint.kind, HintKind::Mistake) << hint.text;
+        if (hint.kind == HintKind::Probe) ++probes;
+        for (const HintCell& c : hint.cells) {
+            EXPECT_EQ(c.value, g.cells[size_t(c.index)]) << hint.text;
+            if (c.value != g.cells[size_t(c.index)]) return false;
+            b.cells[size_t(c.index)] = c.value;
+        }
+    }
+    return false;
+}
+
+// The bundled puzzles that need more than line logic are fair: one trial
+// at a time settles them, so the hints (probes among them) solve them.
+TEST(AssistantPuzzles, BundledPuzzlesBeyondLineLogicSolveByHintsWithProbes) {
+    int puzzles = 0, solved = 0, probes = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(MOSARO_SOURCE_DIR) + "/puzzles")) {
+        Grid line, g;
+        if (entry.path().extension() != ".xml" || solvedGrid(entry.path().string(), line) ||
+            !solvedGrid(entry.path().string(), g, true))
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        ++puzzles;
+        if (hintsStaySound(g, probes)) ++solved;
+    }
+    std::printf("%d of %d bundled puzzles beyond line logic solved by hints, %d probe steps\n", solved, puzzles,
+                probes);
+    EXPECT_EQ(solved, puzzles);
+}
+
+// Corpus puzzles line logic alone does not solve (up to 20 x 20): the hints
+// go as far as they can and never show a cell that is not the solution's.
 TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
     std::string dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "";
     for (const char* up : {"/../shared/corpus", "/../../shared/corpus"})
@@ -230,7 +274,7 @@ TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
         std::string id, verdict;
         if (std::getline(f, id, '\t') && std::getline(f, verdict, '\t')) verdicts[id] = verdict;
     }
-    int probes = 0, puzzles = 0;
+    int probes = 0, puzzles = 0, solved = 0;
     std::getline(index, line);
     while (std::getline(index, line)) {
         std::istringstream f(line);
@@ -241,23 +285,10 @@ TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
         if (!solvedGrid(dir + "/" + id + ".xml", g, true)) continue;
         SCOPED_TRACE(id);
         ++puzzles;
-        AssistantBoard b;
-        b.width = g.width;
-        b.height = g.height;
-        b.solution = g.cells;
-        b.cells.assign(g.cells.size(), -1);
-        for (size_t step = 0; step <= g.cells.size(); ++step) {
-            const Hint hint = findHint(b);
-            if (hint.kind == HintKind::Solved || hint.kind == HintKind::Stuck) break;
-            ASSERT_NE(hint.kind, HintKind::Mistake) << hint.text;
-            if (hint.kind == HintKind::Probe) ++probes;
-            for (const HintCell& c : hint.cells) {
-                ASSERT_EQ(c.value, g.cells[size_t(c.index)]) << hint.text;
-                b.cells[size_t(c.index)] = c.value;
-            }
-        }
+        if (hintsStaySound(g, probes)) ++solved;
     }
-    std::printf("%d puzzles beyond line logic, %d probe steps\n", puzzles, probes);
+    std::printf("%d of %d corpus puzzles beyond line logic solved by hints, %d probe steps\n", solved, puzzles,
+                probes);
 }
 
 // From boards with planted mistakes, the first hint names a line that
