@@ -42,3 +42,35 @@ void BM_Hint(benchmark::State& state) {
 BENCHMARK(BM_Hint)->ArgsProduct({{2, 6}, {0, 60}})->ArgNames({"colours", "filled"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// BM_HintBeyondLines: a random black-and-white 200 x 200 picture at 50 %
+// fill, which line logic does not solve: the hints are followed until the
+// first one that is no line step (a probe, or stuck when the probing budget
+// runs out), and that one is timed: the slowest a hint gets.
+void BM_HintBeyondLines(benchmark::State& state) {
+    std::mt19937 rng(11);
+    AssistantBoard b;
+    b.width = b.height = 200;
+    b.solution.resize(200 * 200);
+    for (int& c : b.solution) c = rng() % 2 == 0 ? 1 : 0;
+    b.cells.assign(b.solution.size(), -1);
+    Hint h;
+    for (int step = 0; step < 100000; ++step) {
+        h = findHint(b);
+        if (h.kind == HintKind::Probe || h.kind == HintKind::Stuck || h.kind == HintKind::Solved) break;
+        for (const HintCell& c : h.cells) b.cells[size_t(c.index)] = c.value;
+    }
+    AssistantLimits limits;
+    limits.maxProbeLineSolves = state.range(0) ? limits.maxProbeLineSolves : 0;
+    for (auto _ : state) {
+        h = findHint(b, limits);
+        benchmark::DoNotOptimize(h.cells.data());
+    }
+    state.SetLabel(hintKindName(h.kind));
+}
+// probes:0 stops before the trials (the time of the line-logic passes alone).
+BENCHMARK(BM_HintBeyondLines)->Arg(1)->Arg(0)->ArgNames({"probes"})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

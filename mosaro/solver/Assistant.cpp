@@ -172,6 +172,11 @@ private:
     ColorSet full_ = 1;
     LineSolver solver_;
     std::vector<ColorSet> lineBuf_;
+    // While the line-logic pass runs: the sets as narrowed by every line so
+    // far, the lines crossing a narrowed cell, and whether a line failed.
+    std::vector<ColorSet>* narrowed_ = nullptr;
+    std::vector<LineRef> narrowedCrossings_;
+    bool solveFailed_ = false;
 };
 
 bool Reasoner::checkBoard(Hint& out) {
@@ -232,7 +237,20 @@ bool Reasoner::lineStep(const LineRef& l, const std::vector<ColorSet>& sets, Ste
     if (mode != StepMode::Simple) {
         lineBuf_.resize(size_t(n));
         for (int i = 0; i < n; ++i) lineBuf_[i] = sets[cellOf(l, i)];
-        if (!solver_.solve(clues.data(), k, lineBuf_.data(), n)) return false;
+        if (!solver_.solve(clues.data(), k, lineBuf_.data(), n)) {
+            solveFailed_ = true;
+            return false;
+        }
+        if (narrowed_) {
+            // What the line rules out is kept for the chained step, which
+            // then re-solves only the lines crossing a narrowed cell.
+            for (int i = 0; i < n; ++i) {
+                ColorSet& cell = (*narrowed_)[size_t(cellOf(l, i))];
+                if ((cell & lineBuf_[i]) == cell) continue;
+                cell &= lineBuf_[i];
+                narrowedCrossings_.push_back(l.isRow ? LineRef{false, i} : LineRef{true, i});
+            }
+        }
         std::vector<HintCell> settled;
         for (int i = 0; i < n; ++i) {
             const int cell = cellOf(l, i);
@@ -386,8 +404,21 @@ bool Reasoner::propagate(std::vector<ColorSet>& sets, std::deque<LineRef> queue,
 bool Reasoner::probe(std::vector<ColorSet>& sets, Hint& out) {
     long budget = limits_.maxProbeLineSolves;
     const int cells = b_.width * b_.height;
-    for (int x = 0; x < cells; ++x) {
-        if (b_.cells[x] >= 0 || isFixed(sets[x])) continue;
+    // The cells of the most settled lines first: a wrong choice there
+    // contradicts a line soonest.
+    std::vector<int> openInRow(size_t(b_.height), 0), openInCol(size_t(b_.width), 0);
+    std::vector<std::pair<int, int>> order;  // (open cells of its two lines, cell)
+    for (int x = 0; x < cells; ++x)
+        if (!isFixed(sets[x])) {
+            ++openInRow[size_t(x / b_.width)];
+            ++openInCol[size_t(x % b_.width)];
+        }
+    for (int x = 0; x < cells; ++x)
+        if (b_.cells[x] < 0 && !isFixed(sets[x]))
+            order.push_back({openInRow[size_t(x / b_.width)] + openInCol[size_t(x % b_.width)], x});
+    std::sort(order.begin(), order.end());
+    for (const auto& [open, x] : order) {
+        (void)open;
         const int row = x / b_.width, col = x % b_.width;
         for (int c = 0; c < kMaxColors; ++c) {
             if (!(sets[x] & colorBit(c))) continue;
@@ -458,6 +489,9 @@ Hint Reasoner::run() {
         return std::make_tuple(cluesOf(a).size(), !a.isRow, a.index) < std::make_tuple(cluesOf(b).size(), !b.isRow, b.index);
     });
     size_t foundClues = 0;
+    std::vector<ColorSet> narrowed = sets;
+    narrowed_ = &narrowed;
+    solveFailed_ = false;
     for (const LineRef& l : byClues) {
         if (found && cluesOf(l).size() > foundClues) break;
         if (!lineStep(l, sets, StepMode::Solve, candidate)) continue;
@@ -465,13 +499,27 @@ Hint Reasoner::run() {
         if (!found || candidate.rank < best.rank) best = std::move(candidate);
         found = true;
     }
+    narrowed_ = nullptr;
     if (found) return best.hint;
 
     // Several lines: line logic with the colours the lines rule out for
-    // each other, up to the first line that settles a cell.
+    // each other, up to the first line that settles a cell. Every line was
+    // solved once above: the chain goes on from what they ruled out.
     long budget = limits_.maxChainLineSolves;
     LineRef failed{true, -1}, settles{true, -1};
-    if (!propagate(sets, std::deque<LineRef>(lines.begin(), lines.end()), budget, failed, &settles)) {
+    std::deque<LineRef> queue;
+    if (solveFailed_) {
+        queue.assign(lines.begin(), lines.end());
+    } else {
+        sets = narrowed;
+        std::vector<char> queued(size_t(b_.width + b_.height), 0);
+        for (const LineRef& l : narrowedCrossings_) {
+            char& q = queued[size_t(l.isRow ? l.index : b_.height + l.index)];
+            if (!q) queue.push_back(l);
+            q = 1;
+        }
+    }
+    if (!propagate(sets, queue, budget, failed, &settles)) {
         hint.kind = HintKind::Stuck;
         hint.text = failed.index < 0 ? "The assistant found nothing in time."
                                      : lineName(failed) + " cannot be completed from the cells so far.";
