@@ -486,7 +486,8 @@ Hint Reasoner::run() {
     // Rows before columns, each in order, among lines of as many clues (a
     // plain sort with a total order: no temporary buffer).
     std::sort(byClues.begin(), byClues.end(), [this](const LineRef& a, const LineRef& b) {
-        return std::make_tuple(cluesOf(a).size(), !a.isRow, a.index) < std::make_tuple(cluesOf(b).size(), !b.isRow, b.index);
+        return std::make_tuple(cluesOf(a).size(), !a.isRow, a.index) <
+               std::make_tuple(cluesOf(b).size(), !b.isRow, b.index);
     });
     size_t foundClues = 0;
     std::vector<ColorSet> narrowed = sets;
@@ -525,6 +526,10 @@ Hint Reasoner::run() {
                                      : lineName(failed) + " cannot be completed from the cells so far.";
         return hint;
     }
+    // A cell two lines settled together (each ruling out some of its
+    // colours) is named by its row.
+    for (size_t i = 0; settles.index < 0 && i < sets.size(); ++i)
+        if (b_.cells[i] < 0 && isFixed(sets[i])) settles = {true, int(i) / b_.width};
     if (settles.index >= 0) {
         // The line's step on the sets as they were when it was solved: its
         // own cells as narrowed by the lines before it.
