@@ -97,6 +97,26 @@ TEST(Assistant, PrefersTheSimplestLine) {
     EXPECT_EQ(h.line, 1);
 }
 
+// Multi-colour lines can rule colours out without settling a cell: on such
+// a board the step combines lines, and what it shows is the solution's.
+TEST(Assistant, ChainedStepWhenNoSingleLineSettlesACell) {
+    std::mt19937 rng(3);
+    int chains = 0;
+    for (int round = 0; round < 300 && chains < 3; ++round) {
+        AssistantBoard b;
+        b.width = b.height = 30;
+        for (int i = 0; i < 900; ++i) b.solution.push_back(rng() % 100 < 80 ? 1 + int(rng() % 5) : 0);
+        b.cells.assign(900, -1);
+        const Hint h = findHint(b);
+        if (h.kind != HintKind::Chain) continue;
+        ++chains;
+        ASSERT_FALSE(h.cells.empty());
+        for (const HintCell& c : h.cells) EXPECT_EQ(c.value, b.solution[size_t(c.index)]) << h.text;
+        EXPECT_NE(h.text.find("with the colours its crossing"), std::string::npos) << h.text;
+    }
+    EXPECT_EQ(chains, 3);
+}
+
 TEST(Assistant, SolvedAndUnavailable) {
     AssistantBoard b = rowBoard({0, 1}, {-1, 1});
     EXPECT_EQ(findHint(b).kind, HintKind::Solved);  // a background cell may stay empty
