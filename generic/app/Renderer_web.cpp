@@ -26,3 +26,7 @@ RENDERER_ENTRY(void, nativeTouchesCancel)(int id, float x, float y) { QVRenderer
 // The directory the core writes its files under (set before the first start).
 RENDERER_ENTRY(void, nativeSetWritablePath)(const char* path) { eng::FileUtils::setWritablePath(path ? path : ""); }
 RENDERER_ENTRY(void, nativeShutdown)() { QVRenderer::shutdown(); }
+// The renderer's start on the surface it already has (the page's canvas is
+// never lost on the way to another puzzle): the initialisation entry without
+// remaking the context.
+RENDERER_ENTRY(void, nativeRendererInitSameSurface)(int width, int height) { onRendererInit(width, height); }
