@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb xauth \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure clean
+.PHONY: all deps deps-web web play-web test-web build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure clean
 
 all: build
 
@@ -31,6 +31,65 @@ deps:
 	    echo "missing packages; run: sudo apt-get install -y$$missing"; exit 1; \
 	  fi; \
 	fi
+	@$(MAKE) --no-print-directory deps-web
+
+# --- the browser build -------------------------------------------------------------------------
+# Debian's emscripten compiles the core to WebAssembly; the libraries it links
+# (zlib, libpng, FreeType, pugixml) are built for it from Debian's source
+# packages, which deps-web fetches (it adds a deb-src entry for the same
+# suites); Debian's Chromium runs the page's tests headless. No emscripten
+# port and no browser download is used.
+WEB_BUILD     ?= build-web
+WEB_DEPS      ?= build-web-deps
+WEB_PACKAGES  := emscripten chromium dpkg-dev
+WEB_SOURCES   := pugixml zlib libpng1.6 freetype
+WEB_DEB_SRC   := /etc/apt/sources.list.d/mosaro-deb-src.sources
+WEB_ENV       := NODE_PATH=/usr/share/nodejs
+WEB_PORT      ?= 8000
+
+deps-web:
+	@installed=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(WEB_PACKAGES) 2>/dev/null | awk '/ install ok installed$$/ {print $$1}'); \
+	missing=""; for p in $(WEB_PACKAGES); do echo "$$installed" | grep -qx "$$p" || missing="$$missing $$p"; done; \
+	need_src=""; for s in $(WEB_SOURCES); do ls $(WEB_DEPS)/src/$${s}_*.dsc >/dev/null 2>&1 || need_src="$$need_src $$s"; done; \
+	if [ -z "$$missing" ] && [ -z "$$need_src" ]; then exit 0; fi; \
+	if [ "$$(id -u)" != 0 ]; then \
+	  [ -n "$$missing" ] && echo "missing packages; run: sudo apt-get install -y$$missing"; \
+	  [ -n "$$need_src" ] && echo "missing source packages ($$need_src); run 'sudo make deps-web'"; exit 1; \
+	fi; \
+	if [ -n "$$need_src" ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then \
+	  echo "adding $(WEB_DEB_SRC)"; \
+	  sed 's/^Types: deb$$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > $(WEB_DEB_SRC); \
+	fi; \
+	apt-get update -qq; \
+	if [ -n "$$missing" ]; then echo "installing:$$missing"; \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; fi; \
+	if [ -n "$$need_src" ]; then echo "fetching source packages:$$need_src"; mkdir -p $(WEB_DEPS)/src; \
+	  (cd $(WEB_DEPS)/src && apt-get source -qq --download-only $$need_src); fi
+
+$(WEB_DEPS)/prefix/.done: host/web/build-deps.sh
+	$(WEB_ENV) host/web/build-deps.sh $(WEB_DEPS)/src $(WEB_DEPS)/prefix $(JOBS)
+	touch $@
+
+$(WEB_BUILD)/CMakeCache.txt: $(WEB_DEPS)/prefix/.done
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/$(WEB_DEPS)/prefix -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WEB_DEPS)/prefix
+
+web: deps-web $(WEB_BUILD)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1 and prints the URL; without a display it loads
+# the page in headless Chromium, opens a puzzle and writes a screenshot.
+play-web: web
+	@if [ -n "$$DISPLAY" ]; then \
+	  node host/web/serve.js $(WEB_BUILD) $(WEB_PORT); \
+	else \
+	  echo "No display (DISPLAY is not set): loading the page in headless Chromium instead."; \
+	  node --experimental-websocket --no-warnings host/web/test/demo.js $(WEB_BUILD) $(WEB_BUILD)/play-web.png; \
+	fi
+
+# The page in headless Chromium: a phone's touches and a desktop's mouse.
+test-web: web
+	node --experimental-websocket --no-warnings host/web/test/run.js $(WEB_BUILD)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
@@ -88,6 +147,7 @@ test: deps
 	$(MAKE) test-asan
 	$(MAKE) test-java
 	$(MAKE) test-fuzz
+	$(MAKE) test-web
 
 # Every fuzz target for FUZZ_SECONDS (60 by default), FUZZ_JOBS at a time.
 fuzz: build-fuzz
@@ -137,4 +197,4 @@ play-measure: build $(JAVA_APP)/.built
 	  --open MOSB0001 --size 1080x1920 --measure 10
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -227,12 +227,15 @@
   H.on("cursorTip", () => toast(CURSOR_TIP, true));
 
   function command(fn) {
-    return () => { fn(); H.poke(); refresh(); };
+    return () => { fn(); H.whenDrawn(refresh); };
   }
+  // The core's undo and redo do nothing when there is nothing to take back.
+  const undo = command(() => H.activity.nativeUndo());
+  const redo = command(() => H.activity.nativeRedo());
   function wireButtons() {
     $("#back").addEventListener("click", backToCatalog);
-    $("#undo").addEventListener("click", command(() => H.activity.nativeUndo()));
-    $("#redo").addEventListener("click", command(() => H.activity.nativeRedo()));
+    $("#undo").addEventListener("click", undo);
+    $("#redo").addEventListener("click", redo);
     $("#check").addEventListener("click", command(() => {
       const n = H.activity.nativeGetErrorsCount();
       H.activity.nativeShowErrors();
@@ -318,7 +321,7 @@
   let refreshTimer = 0;
   function refreshSoon() {  // the bars follow the board after the core has handled the gesture
     clearTimeout(refreshTimer);
-    refreshTimer = setTimeout(refresh, 50);
+    refreshTimer = setTimeout(() => H.whenDrawn(refresh), 30);
   }
 
   let fingerDown = false, panDown = false, pinchDown = false, pan = null, pinch = null, pinchEnd = 0;
@@ -389,8 +392,8 @@
   function onKey(ev) {
     if (!current || !$("#settings-dialog").hidden) return;
     const ctrl = ev.ctrlKey || ev.metaKey, k = ev.key.toLowerCase();
-    if (ctrl && k === "z" && !ev.shiftKey) $("#undo").click();
-    else if (ctrl && (k === "y" || (k === "z" && ev.shiftKey))) $("#redo").click();
+    if (ctrl && k === "z" && !ev.shiftKey) undo();
+    else if (ctrl && (k === "y" || (k === "z" && ev.shiftKey))) redo();
     else if (ev.key === "Escape") backToCatalog();
     else if (!ctrl && k === "f") $("#freeze").click();
     else if (!ctrl && /^[1-9]$/.test(ev.key)) chooseColour(parseInt(ev.key, 10));
@@ -426,7 +429,8 @@
     wireLifecycle();
     H.start(canvas()).then(() => {
       document.body.classList.add("ready");
-      const last = sessionStorage.getItem("mosaro.open");
+      // ?open=ID opens a puzzle straight away; else a reload goes back to the open one.
+      const last = new URLSearchParams(location.search).get("open") || sessionStorage.getItem("mosaro.open");
       showCatalog();
       if (last) {
         const e = listPuzzles().find((p) => p.id === last);

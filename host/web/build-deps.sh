@@ -32,7 +32,7 @@ cmake_lib() {  # name, extra cmake arguments...
     echo "building $name for wasm from $dir"
     rm -rf "$BUILD/$name"
     emcmake cmake -S "$dir" -B "$BUILD/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+        -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF -Wno-dev "$@" >/dev/null
     cmake --build "$BUILD/$name" -j "$JOBS" >/dev/null
     cmake --install "$BUILD/$name" >/dev/null
     touch "$PREFIX/.$name.done"

@@ -255,6 +255,25 @@ const MosaroHost = (() => {
     return syncing;
   }
 
+  // Every file of the data root put to IndexedDB in one transaction, issued
+  // before this returns: a page that is being unloaded (pagehide of a reload
+  // or a closed tab) runs no more callbacks, so the two-step sync above may
+  // never reach its writes there, so the writes are issued and committed here.
+  function flushNow() {
+    const db = M && M.IDBFS.dbs[DATA_ROOT];
+    if (!db) return;
+    const mount = M.FS.lookupPath(DATA_ROOT).node.mount;
+    M.IDBFS.getLocalSet(mount, (err, local) => {
+      if (err) return;
+      const tx = db.transaction([M.IDBFS.DB_STORE_NAME], "readwrite");
+      const store = tx.objectStore(M.IDBFS.DB_STORE_NAME);
+      for (const path of Object.keys(local.entries)) {
+        M.IDBFS.loadLocalEntry(path, (e, entry) => { if (!e) M.IDBFS.storeRemoteEntry(store, path, entry, () => {}); });
+      }
+      tx.commit();  // at once: an unloading page would abort a transaction still open
+    });
+  }
+
   // The data directory the core uses for a puzzle id.
   function dataDir(id) {
     const set = id.length < 2 ? id : id.slice(0, id.length - 2);
@@ -313,8 +332,17 @@ const MosaroHost = (() => {
       stats.lastFrameMs = performance.now() - t0;
       stats.frames++;
       if (!stats.firstBoardFrameAt && board.rows() > 0) stats.firstBoardFrameAt = performance.now();
+      const after = afterFrame.splice(0);
+      for (const fn of after) fn();
     }
     rafId = requestAnimationFrame(frame);
+  }
+  // Runs `fn` once the next frame is drawn (the core acts on posted commands
+  // such as undo during its frame).
+  const afterFrame = [];
+  function whenDrawn(fn) {
+    afterFrame.push(fn);
+    poke();
   }
   function poke() {
     poked = true;
@@ -345,6 +373,7 @@ const MosaroHost = (() => {
       renderer.nativeOnPause();
       paused = true;
     }
+    flushNow();
     return syncToDisk();
   }
   function leave() {
@@ -395,7 +424,7 @@ const MosaroHost = (() => {
   }
 
   return {
-    start, open, leave, background, poke, dataDir, installPuzzle, syncToDisk, stats,
+    start, open, leave, background, poke, whenDrawn, dataDir, installPuzzle, syncToDisk, stats,
     on: (kind, fn) => listeners[kind].push(fn),
     get FS() { return M.FS; },
     get activity() { return activity; },

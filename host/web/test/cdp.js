@@ -65,9 +65,10 @@ async function launch() {
         async waitFor(expression, timeoutMs = 20000) {
           const until = Date.now() + timeoutMs;
           for (;;) {
-            const v = await page.eval(expression);
+            let v, error = null;
+            try { v = await page.eval(expression); } catch (e) { error = e; }  // e.g. the page is still loading
             if (v) return v;
-            if (Date.now() > until) throw new Error(`timed out waiting for ${expression}`);
+            if (Date.now() > until) throw new Error(`timed out waiting for ${expression}${error ? ": " + error.message : ""}`);
             await sleep(50);
           }
         },
