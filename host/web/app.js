@@ -160,9 +160,10 @@
   }
 
   // --- the puzzle screen -----------------------------------------------------------------------
-  let current = null, clock = 0, solutionShown = false;
+  let current = null, clock = 0, solutionShown = false, wasSolved = null;
   function openPuzzle(id, name) {
     current = id;
+    wasSolved = null;  // a puzzle opened solved says nothing
     document.body.dataset.screen = "puzzle";
     $("#puzzle-name").textContent = name;
     H.open(id);
@@ -186,6 +187,12 @@
     $("#undo").disabled = !a.nativeHasUndo();
     $("#redo").disabled = !a.nativeHasRedo();
     const solved = !!a.nativeIsSolved();
+    // The moment the picture is complete, by play or by "Show solution".
+    if (solved && wasSolved === false) {
+      toast(solutionShown ? "Here is the picture" : `Solved in ${formatTime(a.nativeGetPlayTime())}!`);
+      solutionShown = false;
+    }
+    wasSolved = solved;
     $("#check").disabled = $("#solution").disabled = solved;
     document.body.classList.toggle("solved", solved);
     $("#freeze").classList.toggle("on", !!a.nativeGetPanesFreeze());
@@ -215,14 +222,7 @@
     H.poke();
     refresh();
   }
-  H.on("change", (code) => {
-    if (!current) return;
-    if (code === 2) {
-      toast(solutionShown ? "Here is the picture" : `Solved in ${formatTime(H.activity.nativeGetPlayTime())}!`);
-      solutionShown = false;
-    }
-    refresh();
-  });
+  H.on("change", () => { if (current) H.whenDrawn(refresh); });
   H.on("toast", (text) => toast(text));
   H.on("cursorTip", () => toast(CURSOR_TIP, true));
 

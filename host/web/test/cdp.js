@@ -12,6 +12,7 @@ const CHROMIUM = process.env.MOSARO_CHROMIUM || "/usr/bin/chromium";
 
 async function launch() {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} not found: run 'make deps-web'`);
+  if (typeof WebSocket !== "function") throw new Error("no WebSocket in this node: run it with --experimental-websocket");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mosaro-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
@@ -27,9 +28,14 @@ async function launch() {
       if (m) { clearTimeout(timer); resolve(m[1]); }
     });
     proc.on("exit", (code) => { clearTimeout(timer); reject(new Error(`chromium exited (${code}):\n${log}`)); });
-  });
+  }).catch((e) => { proc.kill("SIGKILL"); throw e; });
   const ws = new WebSocket(wsUrl);
-  await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = () => reject(new Error("no DevTools socket")); });
+  try {
+    await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = () => reject(new Error("no DevTools socket")); });
+  } catch (e) {
+    proc.kill("SIGKILL");
+    throw e;
+  }
   let nextId = 1;
   const pending = new Map(), handlers = [];
   ws.onmessage = (m) => {

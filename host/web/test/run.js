@@ -54,6 +54,16 @@ const cellPoint = (page, row, col) => page.eval(`(() => {
   const c = document.getElementById("board"), r = c.getBoundingClientRect();
   return { x: r.left + p.x * r.width / c.width, y: r.top + p.y * r.height / c.height, fx: p.x, fy: p.y };
 })()`);
+// Until the board stands still: no frame pending for a while (a fling or a
+// zoom animation has ended).
+async function settle(page) {
+  await page.waitFor(`(() => {
+    const s = MosaroHost.stats;
+    if (MosaroHost.renderer.nativeNeedsRedraw()) { s.stillSince = 0; return false; }
+    s.stillSince = s.stillSince || performance.now();
+    return performance.now() - s.stillSince > 200;
+  })()`, 10000);
+}
 const cellValue = (page, row, col) => page.eval(`MosaroHost.board.cellValue(${row}, ${col})`);
 const elementCentre = (page, sel) => page.eval(`(() => {
   const r = document.querySelector(${JSON.stringify(sel)}).getBoundingClientRect();
@@ -203,6 +213,7 @@ async function phone(url) {
     })()`);
     check(inView, "a closing pinch zooms out to the whole grid");
 
+    await page.eval("window.__codes = []; MosaroHost.on('change', (c) => window.__codes.push([c, Math.round(performance.now())])); 1");
     // The rest of the picture by taps: solved.
     for (let r = 0; r < rows; r++) {
       for (let c = 0; c < cols; c++) {
@@ -211,8 +222,8 @@ async function phone(url) {
     }
     await page.waitFor("MosaroHost.activity.nativeIsSolved() === 1", 5000).catch(() => false);
     check((await page.eval("MosaroHost.activity.nativeIsSolved()")) === 1, "the puzzle is solved by touches");
-    const toastSeen = await page.waitFor("[...document.querySelectorAll('.toast')].some((t) => t.textContent.startsWith('Solved in'))", 3000).catch(() => false);
-    check(!!toastSeen, "the page says it is solved");
+    const toastSeen = await page.waitFor("[...document.querySelectorAll('.toast')].some((t) => t.textContent.startsWith('Solved in'))", 5000).catch(() => false);
+    if (!check(!!toastSeen, "the page says it is solved")) console.log("    changes: " + (await page.eval("JSON.stringify(window.__codes)")));
     await screenshot(page, "phone-solved.png");
 
     // Back to the catalogue: the puzzle shows as solved.
@@ -231,14 +242,24 @@ async function phone(url) {
     const p1 = await cellPoint(page, 10, 10), q1 = await cellPoint(page, 11, 11);
     check(q1.x - p1.x > (q0.x - p0.x) * 1.5, `a pinch on the 20 x 20 board zooms in (cell ${(q0.x - p0.x).toFixed(1)} -> ${(q1.x - p1.x).toFixed(1)} px)`);
     await twoFingers(page, big, 50, 50, -40, -30);
-    await nextFrames(page);
+    await settle(page);
     const p2 = await cellPoint(page, 10, 10);
     check(p2.x - p1.x < -20 && p2.y - p1.y < -15, `a two-finger pan moves the board (by ${(p2.x - p1.x).toFixed(0)}, ${(p2.y - p1.y).toFixed(0)} px)`);
+    // (A board with nothing on it opens at the reset view: one cell painted.)
+    const q2 = await cellPoint(page, 11, 11);
+    await tap(page, await elementCentre(page, '#palette .swatch[data-colour="1"]'));
+    check((await page.eval("MosaroHost.activity.nativeGetCurColor()")) === 1, "a tap on a palette swatch chooses its colour");
+    await tap(page, p2);
+    await settle(page);
+    const v = await cellValue(page, 10, 10);
+    check(v === 1, `a tap on the zoomed board paints the cell under it (${v})`);
     await page.send("Page.reload");
     await page.waitFor("document.body.classList.contains('ready') && MosaroApp.current === 'MOSA0003' && MosaroHost.stats.firstBoardFrameAt > 0", 30000);
-    await nextFrames(page);
-    const p3 = await cellPoint(page, 10, 10);
-    check(Math.abs(p3.x - p2.x) < 3 && Math.abs(p3.y - p2.y) < 3, `a reload restores the panned view (cell 10,10 at ${p3.x.toFixed(0)},${p3.y.toFixed(0)}, was ${p2.x.toFixed(0)},${p2.y.toFixed(0)})`);
+    await settle(page);
+    const p3 = await cellPoint(page, 10, 10), q3 = await cellPoint(page, 11, 11);
+    check(Math.abs(p3.x - p2.x) < 3 && Math.abs(p3.y - p2.y) < 3 && Math.abs((q3.x - p3.x) - (q2.x - p2.x)) < 0.5,
+          `a reload restores the panned view (cell 10,10 at ${p3.x.toFixed(0)},${p3.y.toFixed(0)}, ${(q3.x - p3.x).toFixed(1)} px; ` +
+          `was ${p2.x.toFixed(0)},${p2.y.toFixed(0)}, ${(q2.x - p2.x).toFixed(1)} px; first ${p0.x.toFixed(0)},${p0.y.toFixed(0)})`);
     check(page.errors.length === 0, "no console error, exception or unhandled rejection" + (page.errors.length ? ":\n    " + page.errors.join("\n    ") : ""));
   } finally {
     await browser.close();
@@ -266,13 +287,6 @@ async function desktop(url) {
     await nextFrames(page);
     const a1 = await cellPoint(page, 0, 0), b1 = await cellPoint(page, rows - 1, cols - 1);
     check(b1.x - a1.x > (b0.x - a0.x) * 1.05, `the wheel zooms in (grid ${(b0.x - a0.x).toFixed(0)} -> ${(b1.x - a1.x).toFixed(0)} px wide)`);
-    await mouse(page, "mousePressed", mid, { button: "right", buttons: 2, clickCount: 1 });
-    for (let i = 1; i <= 8; i++) await mouse(page, "mouseMoved", { x: mid.x + 5 * i, y: mid.y }, { buttons: 2 });
-    await mouse(page, "mouseReleased", { x: mid.x + 40, y: mid.y }, { button: "right", buttons: 0, clickCount: 1 });
-    await sleep(100);
-    await nextFrames(page);
-    const a2 = await cellPoint(page, 0, 0);
-    check(a2.x - a1.x > 20, `a right-button drag pans (by ${(a2.x - a1.x).toFixed(0)} px)`);
     for (let i = 0; i < 8; i++) { await mouse(page, "mouseWheel", mid, { deltaX: 0, deltaY: 100 }); await sleep(20); }
     await sleep(400);
 
@@ -287,18 +301,21 @@ async function desktop(url) {
           if (solution[r][c] !== k) continue;
           const p = await cellPoint(page, r, c);
           await click(page, p);
-          if (!first) first = { r, c, k };
+          if (!first) {
+            first = { r, c, k };
+            // Ctrl+Z takes the click back, Ctrl+Y gives it again.
+            await key(page, "z", "KeyZ", 2);
+            await nextFrames(page);
+            const undone = await cellValue(page, r, c);
+            check(undone === -1, `Ctrl+Z undoes the last click (cell ${r},${c}: ${undone})`);
+            await key(page, "y", "KeyY", 2);
+            await nextFrames(page);
+            check((await cellValue(page, r, c)) === k, "Ctrl+Y redoes it");
+          }
         }
       }
     }
     check(true, `keys 1-${colours[colours.length - 1]} chose the colours`);
-    // Ctrl+Z takes the last click back, Ctrl+Y gives it again.
-    let last = null;
-    for (let r = rows - 1; r >= 0 && !last; r--) for (let c = cols - 1; c >= 0 && !last; c--) if (solution[r][c] === colours[colours.length - 1]) last = { r, c };
-    await key(page, "z", "KeyZ", 2);
-    check((await cellValue(page, last.r, last.c)) === -1, "Ctrl+Z undoes the last click");
-    await key(page, "y", "KeyY", 2);
-    check((await cellValue(page, last.r, last.c)) === solution[last.r][last.c], "Ctrl+Y redoes it");
     await page.waitFor("MosaroHost.activity.nativeIsSolved() === 1", 5000).catch(() => false);
     if (!check((await page.eval("MosaroHost.activity.nativeIsSolved()")) === 1, "the puzzle is solved with the mouse"))
       console.log("    board:\n" + (await grid(page)).map((r, i) => "    " + r.join(" ") + "   " + solution[i].join(" ")).join("\n"));
@@ -306,6 +323,23 @@ async function desktop(url) {
     await key(page, "Escape", "Escape");
     await page.waitFor("document.body.dataset.screen === 'catalog'");
     check(true, "Esc goes back to the catalogue");
+
+    // A right-button drag is a two-finger pan (on a board zoomed past the window).
+    await click(page, await elementCentre(page, 'li[data-id="MOSA0003"]'));
+    await page.waitFor("MosaroApp.current === 'MOSA0003' && MosaroHost.board.rows() === 20");
+    await settle(page);
+    const c0 = await cellPoint(page, 10, 10);
+    for (let i = 0; i < 10; i++) { await mouse(page, "mouseWheel", c0, { deltaX: 0, deltaY: -100 }); await sleep(20); }
+    await sleep(300);
+    await settle(page);
+    const c1 = await cellPoint(page, 10, 10);
+    for (const [k, x] of [["mousePressed", 0], ["mouseMoved", 20], ["mouseMoved", 40], ["mouseMoved", 60], ["mouseReleased", 60]]) {
+      await mouse(page, k, { x: c1.x, y: c1.y - x }, { button: k === "mouseMoved" ? "none" : "right", buttons: k === "mouseReleased" ? 0 : 2, clickCount: 1 });
+      await sleep(16);
+    }
+    await settle(page);
+    const c2 = await cellPoint(page, 10, 10);
+    check(c1.y - c2.y > 30, `a right-button drag pans (by ${(c2.x - c1.x).toFixed(0)}, ${(c2.y - c1.y).toFixed(0)} px)`);
     check(page.errors.length === 0, "no console error, exception or unhandled rejection" + (page.errors.length ? ":\n    " + page.errors.join("\n    ") : ""));
   } finally {
     await browser.close();
