@@ -293,7 +293,7 @@
     else if (kind === "m") R.nativeTouchesMove(id, p.x, p.y);
     else if (kind === "e") R.nativeTouchesEnd(id, p.x, p.y);
     else R.nativeTouchesCancel(id, p.x, p.y);
-    H.stats.lastInputAt = performance.now();
+    H.noteInput();
     H.poke();
   }
   const touchIds = new Map();  // the browser's touch identifiers -> the core's (small, reused)

@@ -14,7 +14,13 @@ const MosaroHost = (() => {
 
   let M = null;            // the emscripten module once it runs
   const listeners = { change: [], toast: [], cursorTip: [] };
-  const stats = { frames: 0, lastFrameMs: 0, firstBoardFrameAt: 0 };
+  // Figures the page keeps: frames drawn, the last frame's time, when the
+  // first board frame was drawn (ms since navigation), and for each input the
+  // time until the frame showing it and how many animation frames that took.
+  const stats = { frames: 0, lastFrameMs: 0, firstBoardFrameAt: 0, inputAt: 0, rafsSinceInput: 0, inputLatencies: [] };
+  function noteInput() {
+    if (!stats.inputAt) { stats.inputAt = performance.now(); stats.rafsSinceInput = 0; }
+  }
 
   // --- the shape bitmaps: drawn with the 2-D canvas, delivered premultiplied --------------
   const scratch = document.createElement("canvas");
@@ -316,6 +322,7 @@ const MosaroHost = (() => {
   function frame() {
     rafId = 0;
     if (!running) return;
+    if (stats.inputAt) stats.rafsSinceInput++;
     const size = surfaceSize();
     if (size.w !== canvas.width || size.h !== canvas.height) {
       canvas.width = size.w;
@@ -332,6 +339,11 @@ const MosaroHost = (() => {
       stats.lastFrameMs = performance.now() - t0;
       stats.frames++;
       if (!stats.firstBoardFrameAt && board.rows() > 0) stats.firstBoardFrameAt = performance.now();
+      if (stats.inputAt) {
+        stats.inputLatencies.push({ ms: performance.now() - stats.inputAt, rafs: stats.rafsSinceInput });
+        if (stats.inputLatencies.length > 100) stats.inputLatencies.shift();
+        stats.inputAt = 0;
+      }
       const after = afterFrame.splice(0);
       for (const fn of after) fn();
     }
@@ -424,7 +436,7 @@ const MosaroHost = (() => {
   }
 
   return {
-    start, open, leave, background, poke, whenDrawn, dataDir, installPuzzle, syncToDisk, stats,
+    start, open, leave, background, poke, whenDrawn, noteInput, dataDir, installPuzzle, syncToDisk, stats,
     on: (kind, fn) => listeners[kind].push(fn),
     get FS() { return M.FS; },
     get activity() { return activity; },
