@@ -129,6 +129,11 @@
     c.className = "picture";
     return c;
   }
+  // SEED: importing a player's own file (.non, webpbn XML, PNG) from a file
+  // input: the readers are becoming a library of their own (mosaro/import/);
+  // once it is a layer of the core, export its verdict-giving entry from a
+  // *_web.cpp file, hand it the chosen file's bytes, show the verdict line as
+  // a toast and install a fair puzzle with MosaroHost.installPuzzle.
   function showCatalog() {
     document.body.dataset.screen = "catalog";
     const list = $("#catalog-list");
