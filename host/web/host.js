@@ -313,7 +313,7 @@ const MosaroHost = (() => {
   }
 
   // --- the surface and the frame loop -------------------------------------------------------
-  let canvas = null, running = false, started = false, poked = false, rafId = 0;
+  let canvas = null, running = false, started = false, poked = false, rafId = 0, contextLost = false;
   function surfaceSize() {
     const d = window.devicePixelRatio || 1;
     const r = canvas.getBoundingClientRect();
@@ -332,7 +332,7 @@ const MosaroHost = (() => {
     }
     // Drawn only when the core says the frame could differ (or after input):
     // otherwise the canvas keeps showing the last frame.
-    if (poked || renderer.nativeNeedsRedraw()) {
+    if (!contextLost && (poked || renderer.nativeNeedsRedraw())) {
       poked = false;
       const t0 = performance.now();
       renderer.nativeRender();
@@ -396,8 +396,26 @@ const MosaroHost = (() => {
   }
 
   // --- start ---------------------------------------------------------------------------------
+  // The browser may take the GL context away (a GPU reset, too many
+  // contexts): nothing is drawn until it is back, then the core's surface is
+  // made again, which rebuilds every GL object and texture.
+  function watchContext() {
+    canvas.addEventListener("webglcontextlost", (e) => {
+      e.preventDefault();  // asks for the context back
+      contextLost = true;
+    });
+    canvas.addEventListener("webglcontextrestored", () => {
+      contextLost = false;
+      if (!started) return;
+      const size = surfaceSize();
+      renderer.onRendererInit(size.w, size.h);
+      poke();
+    });
+  }
+
   function start(canvasElement) {
     canvas = canvasElement;
+    watchContext();
     return new Promise((resolve, reject) => {
       window.Module = {
         canvas,

@@ -200,6 +200,18 @@ async function phone(url) {
     const a3 = await cellPoint(page, 0, 0);
     check(Math.abs(a3.x - a1.x) < 3 && Math.abs(a3.y - a1.y) < 3, `a reload restores the zoom and position (cell 0,0 at ${a3.x.toFixed(0)},${a3.y.toFixed(0)}, was ${a1.x.toFixed(0)},${a1.y.toFixed(0)})`);
 
+    // The GL context lost and given back: the board is drawn again, cells and all.
+    await page.eval(`new Promise((resolve) => {
+      const c = document.getElementById("board"), ext = c.getContext("webgl").getExtension("WEBGL_lose_context");
+      c.addEventListener("webglcontextrestored", () => setTimeout(resolve, 50), { once: true });
+      ext.loseContext();
+      setTimeout(() => ext.restoreContext(), 100);
+    })`);
+    await settle(page);
+    const back = await screenshot(page, "phone-context-restored.png");
+    const atBack = async (r, c) => { const p = await cellPoint(page, r, c); return back.at(Math.round(p.x * dpr), Math.round(p.y * dpr)); };
+    check(luminance(await atBack(0, 1)) < 80 && luminance(await atBack(4, 0)) > 200, "after a lost GL context the board is drawn again");
+
     // Fingers closing zoom out until the whole grid is on screen again.
     await twoFingers(page, mid, 80, 20, 0, 0);
     await nextFrames(page);
