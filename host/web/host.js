@@ -338,7 +338,8 @@ const MosaroHost = (() => {
       renderer.nativeRender();
       stats.lastFrameMs = performance.now() - t0;
       stats.frames++;
-      if (!stats.firstBoardFrameAt && board.rows() > 0) stats.firstBoardFrameAt = performance.now();
+      // The first frame with the board layer on screen (its grid is laid out).
+      if (!stats.firstBoardFrameAt && board.centerOf(0, 0)) stats.firstBoardFrameAt = performance.now();
       if (stats.inputAt) {
         stats.inputLatencies.push({ ms: performance.now() - stats.inputAt, rafs: stats.rafsSinceInput });
         if (stats.inputLatencies.length > 100) stats.inputLatencies.shift();
@@ -364,6 +365,7 @@ const MosaroHost = (() => {
   let paused = true;
   // Opens a puzzle on the canvas: the renderer starts (or starts again) on it.
   function open(id) {
+    stats.openAt = stats.openAt || performance.now();
     if (paused) { renderer.nativeOnResume(); paused = false; }
     activity.nativeSetPuzzle(id);
     const size = surfaceSize();
@@ -371,6 +373,7 @@ const MosaroHost = (() => {
     canvas.height = size.h;
     if (!started) {
       renderer.onRendererInit(size.w, size.h);
+      stats.rendererInitMs = performance.now() - stats.openAt;
       started = true;
     } else {
       renderer.nativeRendererInitSameSurface(size.w, size.h);
@@ -434,6 +437,7 @@ const MosaroHost = (() => {
           });
         }],
         onRuntimeInitialized: () => {
+          stats.runtimeReadyAt = performance.now();
           M = window.Module;
           bindExports();
           M._web_onLoad();

@@ -40,9 +40,14 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
     const id = await page.eval(`(() => { const id = MosaroHost.installPuzzle(${JSON.stringify(bigXml)}); return MosaroHost.syncToDisk().then(() => id); })()`);
     await page.eval("MosaroHost.appUtils.nativeSetBoolSetting('Settings-PrecisionCursor', 0)");
     for (const [label, pid] of [["10 x 10", "MOSA0002"], ["10 x 10 (again)", "MOSA0002"], ["200 x 200", id], ["200 x 200 (again)", id]]) {
+      // From a blank page, so that the last page's unload (its save) is not counted.
+      await page.send("Page.navigate", { url: "about:blank" });
+      await page.waitFor("location.href === 'about:blank'");
       await page.send("Page.navigate", { url: `${base}?open=${pid}` });
       const t = await page.waitFor(`MosaroApp.current === ${JSON.stringify(pid)} && MosaroHost.stats.firstBoardFrameAt`, 60000);
-      console.log(`first board frame, ${label}: ${t.toFixed(0)} ms after navigation`);
+      const st = await page.eval("MosaroHost.stats");
+      console.log(`first board frame, ${label}: ${t.toFixed(0)} ms after navigation (core ready at ${st.runtimeReadyAt.toFixed(0)}, ` +
+                  `puzzle named at ${st.openAt.toFixed(0)}, renderer start ${st.rendererInitMs.toFixed(0)} ms)`);
     }
     // Frame time: the board drawn, then one pixel read back, which waits for the drawing.
     const frame = await page.eval(`(() => {
