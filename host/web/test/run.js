@@ -332,6 +332,25 @@ async function desktop(url) {
     if (!check((await page.eval("MosaroHost.activity.nativeIsSolved()")) === 1, "the puzzle is solved with the mouse"))
       console.log("    board:\n" + (await grid(page)).map((r, i) => "    " + r.join(" ") + "   " + solution[i].join(" ")).join("\n"));
     await screenshot(page, "desktop-solved.png");
+    // The lower bar and the keys: frozen panes (button and F), the rulers' three states, the settings dialog.
+    const freeze = () => page.eval("MosaroHost.activity.nativeGetPanesFreeze()");
+    await click(page, await elementCentre(page, "#freeze"));
+    const frozen = await freeze();
+    await key(page, "f", "KeyF", 0, "f");
+    check(frozen === 1 && (await freeze()) === 0, "Freeze panes and the F key freeze and free the clue panes");
+    const rulers = [];
+    for (let i = 0; i < 3; i++) {
+      await click(page, await elementCentre(page, "#rulers"));
+      rulers.push(await page.eval("MosaroHost.activity.nativeGetRulersState() + ' ' + document.getElementById('rulers').textContent"));
+    }
+    check(new Set(rulers.map((r) => r.split(" ")[0])).size === 3, `the rulers button goes through the three states (${rulers.join(", ")})`);
+    await click(page, await elementCentre(page, "#settings"));
+    const box = await elementCentre(page, '#settings-list input[data-key="Settings-ShowCoordinates"]');
+    const wasOn = await page.eval("MosaroHost.appUtils.nativeGetBoolSetting('Settings-ShowCoordinates', 1)");
+    await click(page, box);
+    await click(page, await elementCentre(page, "#settings-close"));
+    const nowOn = await page.eval("MosaroHost.appUtils.nativeGetBoolSetting('Settings-ShowCoordinates', 1)");
+    check(wasOn === 1 && nowOn === 0 && (await page.eval("document.getElementById('settings-dialog').hidden")), "the settings dialog stores a board setting");
     await key(page, "Escape", "Escape");
     await page.waitFor("document.body.dataset.screen === 'catalog'");
     check(true, "Esc goes back to the catalogue");
