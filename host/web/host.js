@@ -442,9 +442,13 @@ const MosaroHost = (() => {
           bindExports();
           M._web_onLoad();
           renderer.nativeSetWritablePath(DATA_ROOT);
+          // The bundled puzzles: the samples and the catalogue.
           let installed = 0;
-          for (const name of M.FS.readdir("/bundle")) {
-            if (name.endsWith(".xml") && installPuzzle(M.FS.readFile("/bundle/" + name, { encoding: "utf8" }))) installed++;
+          for (const dir of ["/bundle", "/bundle/catalogue"]) {
+            if (!M.FS.analyzePath(dir).exists) continue;
+            for (const name of M.FS.readdir(dir)) {
+              if (name.endsWith(".xml") && installPuzzle(M.FS.readFile(`${dir}/${name}`, { encoding: "utf8" }))) installed++;
+            }
           }
           const ready = installed ? syncToDisk() : Promise.resolve();
           ready.then(resolve);
