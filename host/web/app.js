@@ -129,11 +129,20 @@
     c.className = "picture";
     return c;
   }
-  // SEED: importing a player's own file (.non, webpbn XML, PNG) from a file
-  // input: the readers are becoming a library of their own (mosaro/import/);
-  // once it is a layer of the core, export its verdict-giving entry from a
-  // *_web.cpp file, hand it the chosen file's bytes, show the verdict line as
-  // a toast and install a fair puzzle with MosaroHost.installPuzzle.
+  // A player's own file (.non, webpbn XML, PNG): each puzzle's verdict is
+  // shown; the fair ones join the catalogue.
+  function importChosen(ev) {
+    const file = ev.target.files && ev.target.files[0];
+    ev.target.value = "";
+    if (!file) return;
+    file.arrayBuffer()
+      .then((buf) => H.importFile(file.name, new Uint8Array(buf)))
+      .then((lines) => {
+        for (const line of lines) toast(line, true);
+        $("#import-result").textContent = lines.join("\n");
+        showCatalog();
+      }, (err) => toast(`${file.name}: ${err.message || err}`, true));
+  }
   function showCatalog() {
     document.body.dataset.screen = "catalog";
     const list = $("#catalog-list");
@@ -430,6 +439,7 @@
   // --- start -----------------------------------------------------------------------------------
   window.addEventListener("DOMContentLoaded", () => {
     wireButtons();
+    $("#import-file").addEventListener("change", importChosen);
     wireInput();
     wireLifecycle();
     H.start(canvas()).then(() => {

@@ -312,6 +312,18 @@ const MosaroHost = (() => {
     return id;
   }
 
+  // A player's puzzle file through the import library (host/web/Import_web.cpp):
+  // the verdict lines; fair puzzles are installed and reach IndexedDB.
+  function importFile(name, bytes) {
+    const ptr = M._malloc(Math.max(1, bytes.length));
+    M.HEAPU8.set(bytes, ptr);
+    const out = M.ccall("web_Import_file", "number", ["string", "number", "number"], [name, ptr, bytes.length]);
+    M._free(ptr);
+    const text = out ? M.UTF8ToString(out) : "";
+    if (out) M._free(out);
+    return syncToDisk().then(() => text.split("\n").filter(Boolean));
+  }
+
   // --- the surface and the frame loop -------------------------------------------------------
   let canvas = null, running = false, started = false, poked = false, rafId = 0, contextLost = false;
   function surfaceSize() {
@@ -462,7 +474,7 @@ const MosaroHost = (() => {
   }
 
   return {
-    start, open, leave, background, poke, whenDrawn, noteInput, dataDir, installPuzzle, syncToDisk, stats,
+    start, open, leave, background, poke, whenDrawn, noteInput, importFile, dataDir, installPuzzle, syncToDisk, stats,
     on: (kind, fn) => listeners[kind].push(fn),
     get FS() { return M.FS; },
     get activity() { return activity; },

@@ -15,11 +15,20 @@ set(WEB_PAGE_FILES index.html style.css host.js app.js)
 set(WEB_FONTS /usr/share/fonts/truetype/liberation)
 set(WEB_FONT_FILES LiberationSansNarrow-Bold.ttf LiberationSans-Regular.ttf LiberationSans-Bold.ttf)
 
-add_executable(mosaro_web ${MOSARO_WEB_SOURCES})
+# The import of a player's file: the solver and the import library, with the
+# driver's puzzle files and verdicts, as `mosaro import` has them.
+add_subdirectory(${CMAKE_SOURCE_DIR}/mosaro/solver solver)
+add_subdirectory(${CMAKE_SOURCE_DIR}/mosaro/import import)
+set(WEB_IMPORT_SOURCES ${WEB_DIR}/Import_web.cpp ${CMAKE_SOURCE_DIR}/tools/mosaro/PuzzleFiles.cpp
+    ${CMAKE_SOURCE_DIR}/tools/mosaro/SolveCommand.cpp ${CMAKE_SOURCE_DIR}/tools/mosaro/SolveOptions.cpp
+    ${CMAKE_SOURCE_DIR}/tools/mosaro/DriverHost.cpp ${CMAKE_SOURCE_DIR}/tools/mosaro/host_bitmaps.cpp)
+
+add_executable(mosaro_web ${MOSARO_WEB_SOURCES} ${WEB_IMPORT_SOURCES})
+target_include_directories(mosaro_web PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(mosaro_web PROPERTIES OUTPUT_NAME mosaro SUFFIX ".js")
 # The application layer goes in whole, as in the native programs (its
 # environment installs itself from a static initialiser).
-target_link_libraries(mosaro_web PRIVATE mosaro_app)
+target_link_libraries(mosaro_web PRIVATE mosaro_app mosaro_import mosaro_solver)
 target_link_options(mosaro_web PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:qv_app>" "LINKER:--no-whole-archive")
 # (SHELL: keeps CMake from merging the repeated option.)
 set(WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"

@@ -355,6 +355,15 @@ async function desktop(url) {
     await page.waitFor("document.body.dataset.screen === 'catalog'");
     check(true, "Esc goes back to the catalogue");
 
+    // A player's file imported: its verdict shown, the puzzle in the catalogue.
+    const doc = await page.send("DOM.getDocument", {});
+    const input = await page.send("DOM.querySelector", { nodeId: doc.root.nodeId, selector: "#import-file" });
+    const fixture = path.join(__dirname, "../../../tests/import/fixtures/heart.non");
+    await page.send("DOM.setFileInputFiles", { nodeId: input.nodeId, files: [fixture] });
+    const verdict = await page.waitFor("document.getElementById('import-result').textContent", 15000).catch(() => "");
+    check(/line-solvable/.test(verdict) && /installed MOSI0001/.test(verdict), `a .non file is imported (${verdict.replace(/\n/g, "; ")})`);
+    check(await page.eval("document.querySelector('li[data-id=\"MOSI0001\"]') !== null"), "the imported puzzle is in the catalogue");
+
     // A right-button drag is a two-finger pan (on a board zoomed past the window).
     await click(page, await elementCentre(page, 'li[data-id="MOSA0003"]'));
     await page.waitFor("MosaroApp.current === 'MOSA0003' && MosaroHost.board.rows() === 20");
