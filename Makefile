@@ -36,35 +36,15 @@ deps:
 # --- the browser build -------------------------------------------------------------------------
 # Debian's emscripten compiles the core to WebAssembly; the libraries it links
 # (zlib, libpng, FreeType, pugixml) are built for it from Debian's source
-# packages, which deps-web fetches (it adds a deb-src entry for the same
-# suites); Debian's Chromium runs the page's tests headless. No emscripten
-# port and no browser download is used.
+# packages, which deps-web fetches (host/web/deps-web.sh); Debian's Chromium
+# runs the page's tests headless. No emscripten port and no browser download.
 WEB_BUILD     ?= build-web
 WEB_DEPS      ?= build-web-deps
-WEB_PACKAGES  := emscripten chromium dpkg-dev
-WEB_SOURCES   := pugixml zlib libpng1.6 freetype
-WEB_DEB_SRC   := /etc/apt/sources.list.d/mosaro-deb-src.sources
 WEB_ENV       := NODE_PATH=/usr/share/nodejs
 WEB_PORT      ?= 8000
 
 deps-web:
-	@installed=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(WEB_PACKAGES) 2>/dev/null | awk '/ install ok installed$$/ {print $$1}'); \
-	missing=""; for p in $(WEB_PACKAGES); do echo "$$installed" | grep -qx "$$p" || missing="$$missing $$p"; done; \
-	need_src=""; for s in $(WEB_SOURCES); do ls $(WEB_DEPS)/src/$${s}_*.dsc >/dev/null 2>&1 || need_src="$$need_src $$s"; done; \
-	if [ -z "$$missing" ] && [ -z "$$need_src" ]; then exit 0; fi; \
-	if [ "$$(id -u)" != 0 ]; then \
-	  [ -n "$$missing" ] && echo "missing packages; run: sudo apt-get install -y$$missing"; \
-	  [ -n "$$need_src" ] && echo "missing source packages ($$need_src); run 'sudo make deps-web'"; exit 1; \
-	fi; \
-	if [ -n "$$need_src" ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then \
-	  echo "adding $(WEB_DEB_SRC)"; \
-	  sed 's/^Types: deb$$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > $(WEB_DEB_SRC); \
-	fi; \
-	apt-get update -qq; \
-	if [ -n "$$missing" ]; then echo "installing:$$missing"; \
-	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; fi; \
-	if [ -n "$$need_src" ]; then echo "fetching source packages:$$need_src"; mkdir -p $(WEB_DEPS)/src; \
-	  (cd $(WEB_DEPS)/src && apt-get source -qq --download-only $$need_src); fi
+	@host/web/deps-web.sh $(WEB_DEPS)/src
 
 $(WEB_DEPS)/prefix/.done: host/web/build-deps.sh
 	$(WEB_ENV) host/web/build-deps.sh $(WEB_DEPS)/src $(WEB_DEPS)/prefix $(JOBS)
