@@ -446,11 +446,11 @@
       document.body.classList.add("ready");
       // ?open=ID opens a puzzle straight away; else a reload goes back to the open one.
       const last = new URLSearchParams(location.search).get("open") || sessionStorage.getItem("mosaro.open");
-      showCatalog();
-      if (last) {
-        const e = listPuzzles().find((p) => p.id === last);
-        if (e) openPuzzle(e.id, e.name || e.id);
-      }
+      // Only that puzzle's file is read then; the catalogue is read on the way back to it.
+      const caf = last && /^[A-Za-z0-9_-]{1,100}$/.test(last) ? H.dataDir(last) + "/caf.xml" : null;
+      const p = caf && H.FS.analyzePath(caf).exists ? readPuzzle(caf) : null;
+      if (p && p.id === last) openPuzzle(p.id, p.name || p.id);
+      else showCatalog();
     }, (err) => {
       $("#status").textContent = String(err.message || err);
       throw err;
