@@ -17,7 +17,8 @@ const MosaroHost = (() => {
   // Figures the page keeps: frames drawn, the last frame's time, when the
   // first board frame was drawn (ms since navigation), and for each input the
   // time until the frame showing it and how many animation frames that took.
-  const stats = { frames: 0, lastFrameMs: 0, firstBoardFrameAt: 0, inputAt: 0, rafsSinceInput: 0, inputLatencies: [] };
+  const stats = { frames: 0, lastFrameMs: 0, firstBoardFrameAt: 0, startFrameMs: [], inputAt: 0, rafsSinceInput: 0,
+                  inputLatencies: [] };
   function noteInput() {
     if (!stats.inputAt) { stats.inputAt = performance.now(); stats.rafsSinceInput = 0; }
   }
@@ -350,6 +351,7 @@ const MosaroHost = (() => {
       renderer.nativeRender();
       stats.lastFrameMs = performance.now() - t0;
       stats.frames++;
+      if (!stats.firstBoardFrameAt) stats.startFrameMs.push(Math.round(stats.lastFrameMs));
       // The first frame with the board layer on screen (its grid is laid out).
       if (!stats.firstBoardFrameAt && board.centerOf(0, 0)) stats.firstBoardFrameAt = performance.now();
       if (stats.inputAt) {

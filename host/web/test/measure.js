@@ -47,7 +47,8 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
       const t = await page.waitFor(`MosaroApp.current === ${JSON.stringify(pid)} && MosaroHost.stats.firstBoardFrameAt`, 60000);
       const st = await page.eval("MosaroHost.stats");
       console.log(`first board frame, ${label}: ${t.toFixed(0)} ms after navigation (core ready at ${st.runtimeReadyAt.toFixed(0)}, ` +
-                  `puzzle named at ${st.openAt.toFixed(0)}, renderer start ${st.rendererInitMs.toFixed(0)} ms)`);
+                  `puzzle named at ${st.openAt.toFixed(0)}, renderer start ${st.rendererInitMs.toFixed(0)} ms, ` +
+                  `frames until then ${st.startFrameMs.join(" + ")} ms)`);
     }
     // Frame time: the board drawn, then one pixel read back, which waits for the drawing.
     const frame = await page.eval(`(() => {
