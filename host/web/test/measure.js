@@ -21,8 +21,8 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
     console.log(`size ${f}: ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped`);
   }
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "mosaro-measure-"));
-  execFileSync("python3", [path.join(__dirname, "../../../tools/make_big_puzzle.py"), tmp, "200", "200"]);
-  const big = fs.readdirSync(tmp, { recursive: true }).map((f) => path.join(tmp, f)).find((f) => f.endsWith(".xml"));
+  const big = path.join(tmp, "MOSB0001.xml");
+  execFileSync(path.join(__dirname, "../../../build/mosaro"), ["measure-puzzle", "--size", "200", "200", "--out", big]);
   const bigXml = fs.readFileSync(big, "utf8");
   fs.rmSync(tmp, { recursive: true, force: true });
 
