@@ -72,7 +72,20 @@ void QVMosGuiBoard::onTouchCancelled(eng::Touch* touch) {
     touchBeginPoint_.reset();
 }
 
+// The touch dispatcher forgets a layer's touches when it leaves, so the
+// gestures manager must too; a timer or delayed call left armed would reach a
+// board that no longer shows, whose last owner may be that very call.
+void QVMosGuiBoard::onExit() {
+    eng::RefPtr<eng::Ref> keep(this);
+    if (gesturesManager_) gesturesManager_->abandonTouches();
+    touchBeginPoint_.reset();
+    QVGenEnvironment::get().cancelAllDelayed(this);
+    QVGenGuiBoard::onExit();
+}
+
 void QVMosGuiBoard::onTouchGesture(const QVGenGuiGesture& g) {
+    // A handler may cancel the delayed call that holds the board.
+    eng::RefPtr<eng::Ref> keep(this);
     switch (g.type) {
         case QVGenGuiGestureTypeTap: onTapGesture(g.state, g.location); break;
         case QVGenGuiGestureTypeLongPress: onLongPressGesture(g.state, g.location); break;
@@ -363,7 +376,7 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
     }
     while (model_->getIsInGroupUpdate()) model_->endHistoryGroup();
     if (changedCells_ && changedCells_->count() > 0) {
-        QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+        QVGenEnvironment::get().cancelDelayed(this, kMosCallChangedCells);
         QVGenEnvironment::get().performDelayed(
             this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay, kMosCallChangedCells);
     }
@@ -380,12 +393,12 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
 // the step the new gesture is about to make; going to the background runs it
 // too, so that the save holds it.
 void QVMosGuiBoard::flushChangedCells() {
-    if (gestureActive_ || !QVGenEnvironment::get().hasPendingDelayed(kMosCallChangedCells)) return;
+    if (gestureActive_ || !QVGenEnvironment::get().hasPendingDelayed(this, kMosCallChangedCells)) return;
     updateChangedCells(eng::Bool::create(true));
 }
 
 void QVMosGuiBoard::updateChangedCells(eng::Ref* recordObject) {
-    QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+    QVGenEnvironment::get().cancelDelayed(this, kMosCallChangedCells);
     if (gestureActive_ || !changedCells_) return;
     auto* flag = dynamic_cast<eng::Bool*>(recordObject);
     const bool record = flag && flag->getValue();
