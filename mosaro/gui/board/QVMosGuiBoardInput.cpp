@@ -532,9 +532,14 @@ void QVMosGuiBoard::pan(const eng::Point& target, eng::Array* actions, float sca
     float a = std::max(m, (win.width - s.width) / 2);
     float b = std::min(a, std::max(m, (win.height - s.height) / 2));
     float top = b;
-    if (b >= 0 && b < static_cast<float>(bottomInset_)) top = b + static_cast<float>(bottomInset_);
-    eng::Point p(std::max(win.width - s.width - a, std::min(a, target.x)),
-                 std::max(win.height - s.height - b, std::min(top, target.y)));
+    // The inset raises the board by half the window at most, whatever the
+    // host or a file said, so that the board can never be pushed out of it.
+    const float inset = std::min(static_cast<float>(bottomInset_), std::max(win.height / 2, 0.0f));
+    if (b >= 0 && b < inset) top = b + inset;
+    // A target that is not a number keeps the current coordinate.
+    const float tx = std::isfinite(target.x) ? target.x : getPosition().x;
+    const float ty = std::isfinite(target.y) ? target.y : getPosition().y;
+    eng::Point p(std::max(win.width - s.width - a, std::min(a, tx)), std::max(win.height - s.height - b, std::min(top, ty)));
     if (actions) actions->addObject(eng::MoveTo::create(model_->getIsSolved() ? 0.5f : 0.2f, p));
     else setPosition(p);
     if (model_->getIsSolved() || !panesFreeze_ || leftPaneEdgeDrag_ || topPaneEdgeDrag_ || layoutPass_) {
