@@ -298,10 +298,15 @@ void QVGenPuzzle::onPuzzleClosed(eng::Ref*) {
     // A save that could not be used stays as it is until the player changes
     // something, and is then kept beside before the new save replaces it.
     if (saveUnused_ && (!changedSinceOpen_ || !keepUnusedSave())) return;
+    eng::XmlBuildCheck built;
     pugi::xml_document copy;
     copy.reset(getSavedPuzzle());
-    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(copy, savePath_->getString());
-    if (!written) QV_LOGE("QVGenPuzzle::onPuzzleClosed: %s not written: %s", savePath_->getCString(), written.error.c_str());
+    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(copy, savePath_->getString(), built);
+    if (!written) {
+        // Still to be saved: the next closing tries again.
+        needSave_ = true;
+        QV_LOGE("QVGenPuzzle::onPuzzleClosed: %s not written: %s", savePath_->getCString(), written.error.c_str());
+    }
 }
 
 bool QVGenPuzzle::keepUnusedSave() {

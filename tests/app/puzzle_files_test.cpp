@@ -156,6 +156,22 @@ TEST_F(PuzzleFiles, DamagedSaveKeepsWhatWasReadAndIsKeptBesideBeforeItIsReplaced
     }
 }
 
+// Memory running out while the save is built: the save on disk stays the
+// last whole one, and the puzzle still needs saving.
+TEST_F(PuzzleFiles, ASaveBuiltWhileMemoryRanOutNeverReplacesTheLastOne) {
+    testenv::writeFile(cafPath(), puzzleXml());
+    QVGenPuzzle* p = load();
+    board()->rows = board()->cols = 100;
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+    size_t failing = testenv::expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(savePath(), [&] {
+        const std::string cells = "\">" + std::to_string(++board()->fillValue) + " ";
+        nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        EXPECT_EQ(p->getIsNeedSave(), testenv::readFile(savePath()).find(cells) == std::string::npos);
+    });
+    EXPECT_GT(failing, 0u);
+}
+
 // Writes "save.xml" over and over in a child process that is killed at a
 // random moment after its first whole save (it reports each one through a
 // pipe); whatever is on disk afterwards must be a whole save.
