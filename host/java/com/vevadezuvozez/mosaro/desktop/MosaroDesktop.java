@@ -14,6 +14,7 @@ import java.lang.reflect.InvocationTargetException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import javax.swing.JFrame;
@@ -109,6 +110,7 @@ public final class MosaroDesktop {
     private volatile Dimension surfaceSize = new Dimension(0, 0);
     private boolean paused;   // core thread: the core is in the background
     private boolean closed;   // Swing thread
+    private List<String> installProblems = List.of();  // bundled puzzles the start could not install
 
     private MosaroDesktop(Options options, Runnable onExit) {
         this.options = options;
@@ -138,6 +140,7 @@ public final class MosaroDesktop {
         MosaroDesktop app = new MosaroDesktop(options, onExit);
         List<String> installed = app.catalog.installFrom(options.bundle);
         if (!installed.isEmpty()) System.out.println("mosaro: installed " + String.join(" ", installed));
+        app.installProblems = app.catalog.problems();
         String root = options.data.toAbsolutePath().toString();
         boolean coreTellsRedraw = app.core.call(() -> {
             EngineRenderer.nativeSetWritablePath(root);
@@ -212,6 +215,14 @@ public final class MosaroDesktop {
         cards.show(deck, "catalog");
         catalogScreen.setEntries(catalog.entries());
         frame.setVisible(true);
+        // A puzzle that cannot be read or installed is left out, and the player is told once.
+        List<String> skipped = new ArrayList<>(installProblems);
+        skipped.addAll(catalog.problems());
+        if (!skipped.isEmpty()) {
+            skipped.forEach(p -> System.err.println("mosaro: skipped " + p));
+            toasts.show("Skipped, could not be read or installed: "
+                            + String.join(", ", skipped.stream().map(p -> p.substring(0, p.indexOf(':'))).toList()));
+        }
         if (options.open != null) SwingUtilities.invokeLater(() -> openPuzzle(options.open));
     }
 
