@@ -98,6 +98,7 @@ final class Catalog {
         for (Path file : files) {
             PuzzleFile puzzle = readPuzzle(file);
             if (puzzle == null) {
+                problems.add(file.getFileName() + ": not a puzzle file");
                 System.err.println("mosaro: not a puzzle file, skipped: " + file);
                 continue;
             }
@@ -211,6 +212,15 @@ final class Catalog {
 
     /** Reads a puzzle file; null when it is not one this game can open. */
     static PuzzleFile readPuzzle(Path file) {
+        try {
+            return readPuzzleFile(file);
+        } catch (RuntimeException | StackOverflowError e) {
+            // A parser without the depth limit hands over a tree too deep to walk.
+            return null;
+        }
+    }
+
+    private static PuzzleFile readPuzzleFile(Path file) {
         Document doc = parse(file);
         if (doc == null) return null;
         Element rootEl = doc.getDocumentElement();

@@ -196,16 +196,26 @@ class CatalogTest {
         assertEquals(named, catalog.problems().stream().anyMatch(p -> p.startsWith("MOSA0004:")), catalog.problems().toString());
     }
 
-    /** A bundled puzzle whose data directory is a plain file or a FIFO is skipped; the rest installs. */
+    /**
+     * A bundled puzzle whose data directory is a plain file or a FIFO, or whose file nests 100,000 deep,
+     * is skipped; the rest installs.
+     */
     @Test
     void aDataDirectoryInTheWayCostsOnlyItsPuzzle(@TempDir Path other) throws Exception {
+        Path bundle = other.resolve("bundle");
+        Files.createDirectories(bundle);
+        try (var xmls = Files.newDirectoryStream(Paths.get("puzzles"), "*.xml")) {
+            for (Path p : xmls) Files.copy(p, bundle.resolve(p.getFileName()));
+        }
+        Files.writeString(bundle.resolve("MOSA0009.xml"), Files.readString(Paths.get("puzzles/MOSA0004.xml"))
+                              .replace("0004<", "0009<").replace(NAME, "<b>".repeat(100000) + NAME + "</b>".repeat(100000)));
         Catalog fresh = new Catalog(other, "mosaro");
         Files.createDirectories(fresh.dataDir("MOSA0002").getParent());
         Files.writeString(fresh.dataDir("MOSA0002"), "a plain file");
         mkfifo(fresh.dataDir("MOSA0004"));
-        assertEquals(List.of("MOSA0001", "MOSA0003", "MOSA0005"), fresh.installFrom(Paths.get("puzzles")));
-        assertEquals(List.of("MOSA0002", "MOSA0004"),
-                     fresh.problems().stream().map(p -> p.substring(0, p.indexOf(':'))).toList());
+        assertEquals(List.of("MOSA0001", "MOSA0003", "MOSA0005"), fresh.installFrom(bundle));
+        assertEquals(List.of("MOSA0002", "MOSA0004", "MOSA0009.xml"),
+                     fresh.problems().stream().map(p -> p.substring(0, p.indexOf(':'))).sorted().toList());
         assertEquals(List.of("MOSA0001", "MOSA0003", "MOSA0005"), fresh.entries().stream().map(Catalog.Entry::id).toList());
     }
 
