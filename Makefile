@@ -133,10 +133,13 @@ test: deps
 fuzz: build-fuzz
 	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# The long forms: 1,000 kills of the crash loop, 10^6 steps of the model soak.
-soak: build
+# The long forms: 1,000 kills of the crash loop, 10^6 steps of the model soak, and 200 random
+# driver scripts played under the sanitizers.
+soak: build build-asan
 	MOSARO_SOAK_KILLS=$${MOSARO_SOAK_KILLS:-1000} $(BUILD)/test_soak --gtest_filter='CrashLoop.*'
 	MOSARO_SOAK_STEPS=$${MOSARO_SOAK_STEPS:-1000000} $(BUILD)/test_soak --gtest_filter='ModelSoak.*'
+	MOSARO_SOAK_SCRIPTS=$${MOSARO_SOAK_SCRIPTS:-200} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LP_NUM_THREADS=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(ASAN_BUILD)/test_soak --gtest_filter='DriverScriptSoak.*'
 
 bench: build
 	$(BUILD)/mosaro_bench

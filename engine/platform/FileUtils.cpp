@@ -349,4 +349,43 @@ FileWriteResult FileUtils::saveXmlAtomically(const pugi::xml_document& doc, cons
     return writeFileAtomically(path, xmlToString(doc));
 }
 
+FileWriteResult FileUtils::saveXmlAtomically(const pugi::xml_document& doc, const std::string& path,
+                                             const XmlBuildCheck& built) {
+    // The text is made under the check too: a document the library could
+    // not finish building is never written.
+    std::string text = xmlToString(doc);
+    if (built.failed())
+        return FileWriteResult::failure("out of memory while the document was built; " + path + " is left as it was");
+    return writeFileAtomically(path, text);
+}
+
+// While a check lives, the XML library allocates through countingAllocate,
+// which asks the allocator that was installed before the outermost check and
+// counts its failures.
+namespace {
+int gBuildChecks = 0;
+size_t gBuildFailures = 0;
+pugi::allocation_function gBuildInner = nullptr;
+
+void* countingAllocate(size_t size) {
+    void* p = gBuildInner(size);
+    if (!p) ++gBuildFailures;
+    return p;
+}
+}  // namespace
+
+XmlBuildCheck::XmlBuildCheck() {
+    if (gBuildChecks++ == 0) {
+        gBuildInner = pugi::get_memory_allocation_function();
+        pugi::set_memory_management_functions(countingAllocate, pugi::get_memory_deallocation_function());
+    }
+    failuresAtStart_ = gBuildFailures;
+}
+
+XmlBuildCheck::~XmlBuildCheck() {
+    if (--gBuildChecks == 0) pugi::set_memory_management_functions(gBuildInner, pugi::get_memory_deallocation_function());
+}
+
+bool XmlBuildCheck::failed() const { return gBuildFailures != failuresAtStart_; }
+
 }  // namespace eng

@@ -29,6 +29,25 @@ struct FileReadResult {
 // Outcome of a write. A failed write leaves the previous file as it was.
 using FileWriteResult = Status;
 
+// Watches the XML library's allocations while a document is built. The
+// library answers an allocation that fails with an empty node or attribute
+// and no other sign, so a document built meanwhile may lack any part of
+// itself: such a document must not replace a good file (saveXmlAtomically
+// with the check refuses it). Made on the thread that builds, for the whole
+// build; checks may nest.
+class XmlBuildCheck {
+public:
+    XmlBuildCheck();
+    ~XmlBuildCheck();
+    XmlBuildCheck(const XmlBuildCheck&) = delete;
+    XmlBuildCheck& operator=(const XmlBuildCheck&) = delete;
+    // An allocation of the XML library failed since the check was made.
+    bool failed() const;
+
+private:
+    size_t failuresAtStart_ = 0;
+};
+
 // Outcome of opening a file for reading: `ok` with the descriptor in `fd`
 // (the caller closes it) and the file's size when it was checked, or not ok
 // with the reason in `error`.
@@ -114,6 +133,10 @@ public:
     // Saves `doc` the way every XML file of the core is written: one tab per
     // level, the library's default declaration, then the atomic write.
     static FileWriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::string& path);
+    // The same for a document built under `built`: refused, with the file
+    // left as it was, when an allocation failed during the build.
+    static FileWriteResult saveXmlAtomically(const pugi::xml_document& doc, const std::string& path,
+                                             const XmlBuildCheck& built);
     // The text saveXmlAtomically writes.
     static std::string xmlToString(const pugi::xml_document& doc);
 };

@@ -118,6 +118,7 @@ void UserDefault::removeKey(const std::string& key) {
 
 FileWriteResult UserDefault::flush() {
     ensureLoaded();
+    XmlBuildCheck built;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(kRoot);
     for (const auto& kv : values_) {
@@ -125,7 +126,7 @@ FileWriteResult UserDefault::flush() {
         entry.append_attribute("key").set_value(kv.first.c_str());
         entry.append_attribute("value").set_value(kv.second.c_str());
     }
-    FileWriteResult result = FileUtils::saveXmlAtomically(doc, loadedFrom_);
+    FileWriteResult result = FileUtils::saveXmlAtomically(doc, loadedFrom_, built);
     if (!result)
         logMessage(LogPriority::Error, kTag, "cannot write stored settings %s: %s", loadedFrom_.c_str(),
                    result.error.c_str());

@@ -651,10 +651,23 @@ void Renderer::applyScissor() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
+    // The box's edges in whole pixels, held to one pixel beyond the viewport:
+    // a box far outside the window (a node placed there by bad input) keeps
+    // exactly its part inside, its numbers always fit GL's integers, and no
+    // driver is handed coordinates far beyond its framebuffer (some clip such
+    // boxes wrongly).
+    const bool hasViewport = target_.viewport.size.width > 0 && target_.viewport.size.height > 0;
+    const Rect v = hasViewport ? target_.viewport : Rect(0, 0, 16384, 16384);
+    auto edge = [](double e, double low, double high) { return e == e ? std::min(std::max(e, low), high) : low; };
+    const double left = std::floor(double(v.getMinX())) - 1, right = std::ceil(double(v.getMaxX())) + 1;
+    const double bottom = std::floor(double(v.getMinY())) - 1, top = std::ceil(double(v.getMaxY())) + 1;
     const Rect& r = target_.scissor;
-    GLint x = GLint(std::floor(r.origin.x)), y = GLint(std::floor(r.origin.y));
-    GLsizei w = GLsizei(std::max(0.0f, std::ceil(r.size.width)));
-    GLsizei h = GLsizei(std::max(0.0f, std::ceil(r.size.height)));
+    const double x0 = edge(std::floor(double(r.origin.x)), left, right);
+    const double y0 = edge(std::floor(double(r.origin.y)), bottom, top);
+    const double x1 = edge(std::ceil(double(r.origin.x) + double(r.size.width)), left, right);
+    const double y1 = edge(std::ceil(double(r.origin.y) + double(r.size.height)), bottom, top);
+    GLint x = GLint(x0), y = GLint(y0);
+    GLsizei w = GLsizei(std::max(0.0, x1 - x0)), h = GLsizei(std::max(0.0, y1 - y0));
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
 }

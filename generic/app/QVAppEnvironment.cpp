@@ -57,8 +57,9 @@ public:
     void performDelayed(eng::Ref* target, std::function<void()> handler, float delay, int tag) override {
         QVAppUtils::performSelector(target, std::move(handler), delay, tag);
     }
-    void cancelDelayed(int tag) override { QVAppUtils::cancelPerformSelector(tag); }
-    bool hasPendingDelayed(int tag) override { return QVAppUtils::hasPendingSelector(tag); }
+    void cancelDelayed(eng::Ref* target, int tag) override { QVAppUtils::cancelPerformSelector(target, tag); }
+    bool hasPendingDelayed(eng::Ref* target, int tag) override { return QVAppUtils::hasPendingSelector(target, tag); }
+    void cancelAllDelayed(eng::Ref* target) override { QVAppUtils::cancelAllPerformSelectors(target); }
 
     void registerOnUserPuzzleChange(const std::string& name) override { ::registerOnUserPuzzleChange(name); }
 };

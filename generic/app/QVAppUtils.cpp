@@ -1,6 +1,8 @@
 #include "generic/app/QVAppUtils.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
@@ -141,14 +143,27 @@ eng::String* QVAppUtils::arrayComponentsJoinedByString(const eng::Array* array, 
 }
 
 namespace {
-// The hidden node the delayed calls run on: made on the first delayed call
-// and held for the process.
-eng::RefPtr<eng::Node>& actionsNode() {
-    static auto* holder = new eng::RefPtr<eng::Node>();
-    return *holder;
+// The hidden nodes the delayed calls run on, one per target (a null target
+// has one too), so that a tag names a call of its own target only. A node
+// whose calls have all run goes at the next delayed call; the map's key is
+// never followed, so a target that died with no call pending leaves nothing
+// behind that a new object at its address could reach.
+std::map<const eng::Ref*, eng::RefPtr<eng::Node>>& actionNodes() {
+    static auto* nodes = new std::map<const eng::Ref*, eng::RefPtr<eng::Node>>();
+    return *nodes;
 }
 
-void runDelayed(eng::RefPtr<eng::Node>& node, eng::FiniteTimeAction* call, float delay, int tag) {
+eng::Node* actionNodeOf(const eng::Ref* target) {
+    auto& nodes = actionNodes();
+    auto found = nodes.find(target);
+    return found == nodes.end() ? nullptr : found->second.get();
+}
+
+void runDelayed(eng::Ref* target, eng::FiniteTimeAction* call, float delay, int tag) {
+    auto& nodes = actionNodes();
+    for (auto it = nodes.begin(); it != nodes.end();)
+        it = it->first != target && it->second->getNumberOfRunningActions() == 0 ? nodes.erase(it) : std::next(it);
+    eng::RefPtr<eng::Node>& node = nodes[target];
     if (!node) node = eng::Node::create();
     eng::Action* sequence = eng::Sequence::create(eng::DelayTime::create(delay), call);
     if (tag != 0) sequence->setTag(tag);
@@ -161,23 +176,35 @@ void runDelayed(eng::RefPtr<eng::Node>& node, eng::FiniteTimeAction* call, float
 
 void QVAppUtils::performSelector(eng::Ref* target, std::function<void()> handler, float delay, int tag) {
     eng::RefPtr<eng::Ref> keep(target);
-    runDelayed(actionsNode(), eng::CallFunc::create([keep, handler] { if (handler) handler(); }), delay, tag);
+    runDelayed(target, eng::CallFunc::create([keep, handler] { if (handler) handler(); }), delay, tag);
 }
 
 void QVAppUtils::performSelector(eng::Ref* target, std::function<void(eng::Ref*)> handler, float delay,
                                  eng::Ref* object, int tag) {
     eng::RefPtr<eng::Ref> keep(target);
-    runDelayed(actionsNode(),
-               eng::CallFuncO::create([keep, handler](eng::Ref* o) { if (handler) handler(o); }, object), delay,
-               tag);
+    runDelayed(target, eng::CallFuncO::create([keep, handler](eng::Ref* o) { if (handler) handler(o); }, object),
+               delay, tag);
 }
 
-void QVAppUtils::cancelPerformSelector(int tag) {
-    if (actionsNode() && tag != 0) actionsNode()->stopActionByTag(tag);
+void QVAppUtils::cancelPerformSelector(eng::Ref* target, int tag) {
+    eng::Node* node = actionNodeOf(target);
+    if (node && tag != 0) node->stopActionByTag(tag);
 }
 
-bool QVAppUtils::hasPendingSelector(int tag) {
-    return tag != 0 && actionsNode() && actionsNode()->getActionByTag(tag) != nullptr;
+bool QVAppUtils::hasPendingSelector(eng::Ref* target, int tag) {
+    eng::Node* node = actionNodeOf(target);
+    return tag != 0 && node && node->getActionByTag(tag) != nullptr;
+}
+
+void QVAppUtils::cancelAllPerformSelectors(eng::Ref* target) {
+    auto& nodes = actionNodes();
+    auto found = nodes.find(target);
+    if (found == nodes.end()) return;
+    // Out of the map first: stopping the calls may release the target's last
+    // owner, whose destruction may come back here.
+    eng::RefPtr<eng::Node> node = std::move(found->second);
+    nodes.erase(found);
+    node->stopAllActions();
 }
 
 void QVAppUtils::resetCachedFacts() {

@@ -44,17 +44,23 @@ public:
     static bool isPlainName(const std::string& name);
 
     // Delayed calls: `handler` runs after `delay` seconds of the engine's
-    // action updates (a delay and a call-back run on a hidden node that no
-    // scene holds). The target is kept alive until the call has run or was
-    // cancelled. A tag other than 0 lets cancelPerformSelector stop it.
+    // action updates (a delay and a call-back run on a hidden node of the
+    // target's own, which no scene holds). The target is kept alive until the
+    // call has run or was cancelled. A tag other than 0 lets
+    // cancelPerformSelector stop it; tags are the target's own, so one
+    // target's calls are never stopped or seen through another.
     static void performSelector(eng::Ref* target, std::function<void()> handler, float delay, int tag);
     // The same, passing `object` (kept alive too) to the handler.
     static void performSelector(eng::Ref* target, std::function<void(eng::Ref*)> handler, float delay,
                                 eng::Ref* object, int tag);
-    // Stops the first pending delayed call with `tag`; nothing for tag 0.
-    static void cancelPerformSelector(int tag);
-    // Whether a delayed call with `tag` is still to run; false for tag 0.
-    static bool hasPendingSelector(int tag);
+    // Stops the target's first pending delayed call with `tag`; nothing for
+    // tag 0.
+    static void cancelPerformSelector(eng::Ref* target, int tag);
+    // Whether the target has a delayed call with `tag` still to run; false
+    // for tag 0.
+    static bool hasPendingSelector(eng::Ref* target, int tag);
+    // Stops every pending delayed call of the target, tag 0 included.
+    static void cancelAllPerformSelectors(eng::Ref* target);
 
     // Token lists: pieces of `text` cut where `separator` occurs, empty
     // pieces dropped (autoreleased array of string objects). The search goes

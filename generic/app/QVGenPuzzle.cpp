@@ -45,6 +45,34 @@ pugi::xml_parse_result parseFile(const std::string& path, pugi::xml_document& do
     return result;
 }
 
+// Parses the save file into `doc`, keeping what was read before a damage (a
+// save cut short by a failed copy or a full disk still holds its header and
+// its first rows). The element the text ends in may itself be cut, a row in
+// the middle of a number for instance: a row or list whose end tag the text
+// does not hold is dropped.
+// False with `error` set when the file did not read or parse whole.
+bool parseSave(const std::string& path, pugi::xml_document& doc, std::string* error) {
+    eng::FileReadResult read = eng::FileUtils::readFile(path);
+    if (!read.ok) {
+        *error = read.error;
+        return false;
+    }
+    pugi::xml_parse_result result = doc.load_buffer(read.data.data(), read.data.size());
+    if (result) return true;
+    *error = result.description();
+    pugi::xml_node last = doc.document_element();
+    for (pugi::xml_node child; (child = last.last_child());) {
+        while (child && child.type() != pugi::node_element) child = child.previous_sibling();
+        if (!child) break;
+        last = child;
+    }
+    const std::string name = last.name();
+    const ptrdiff_t at = last.offset_debug();
+    const bool closed = at >= 0 && read.data.find("</" + name + ">", static_cast<size_t>(at)) != std::string::npos;
+    if (!closed && (name == "row" || name == "hints" || name == "marks")) last.parent().remove_child(last);
+    return false;
+}
+
 eng::String* newStringOrNone(const pugi::xml_attribute& a) { return a ? eng::String::create(a.value()) : nullptr; }
 
 }  // namespace
@@ -120,17 +148,26 @@ void QVGenPuzzle::injectParams(eng::Dictionary* parameters) {
         const size_t slash = save.rfind('/');
         if (slash != std::string::npos && slash > 0) eng::FileUtils::removeStaleTempFiles(save.substr(0, slash));
     }
-    if (savePath_ && eng::FileUtils::exists(savePath_->getString())) parseFile(savePath_->getString(), saveDoc_);
+    saveUnused_ = changedSinceOpen_ = false;
+    if (savePath_ && eng::FileUtils::exists(savePath_->getString())) {
+        std::string why;
+        if (!parseSave(savePath_->getString(), saveDoc_, &why)) {
+            QV_LOGE("QVGenPuzzle::injectParams -> save file %s load error. %s; what was read is kept",
+                    savePath_->getCString(), why.c_str());
+            saveUnused_ = true;
+        }
+    }
 
-    // The save must belong to this puzzle. A puzzle without a serial
-    // number owns no save.
+    // The save must belong to this puzzle. A puzzle without a serial number
+    // writes its save with an empty serial, which is what it matches.
     pugi::xml_node saveRoot = saveDoc_.document_element();
     if (saveRoot) {
         pugi::xml_node serial = puzzleDoc_.document_element().child("header").child("serialNumber");
         pugi::xml_attribute saveSerial = saveRoot.child("header").child("code").attribute("serial");
-        if (!serial || !saveSerial || std::string(serial.text().get()) != saveSerial.value()) {
+        if (!saveSerial || std::string(serial.text().get()) != saveSerial.value()) {
             QV_LOGW("Save + Caf mismatch. Removing saved data");
             saveDoc_.reset();
+            saveUnused_ = true;
         }
     }
 
@@ -234,6 +271,7 @@ void QVGenPuzzle::onPuzzleChanged(eng::Ref* notification) {
     auto* note = dynamic_cast<QVGenModelUpdateNotification*>(notification);
     if (!note || !board_) return;
     needSave_ = true;
+    changedSinceOpen_ = true;
     if (note->isNamed(NOTIFY_CLEARED)) {
         accumulatedPlayTime_ = 0;
         intervalStart_ = now();
@@ -257,10 +295,36 @@ void QVGenPuzzle::onPuzzleClosed(eng::Ref*) {
     // A puzzle whose file could not be read has no board worth saving; writing
     // one would replace the player's progress with an empty board.
     if (!puzzleRead_ || !board_) return;
+    // A save that could not be used stays as it is until the player changes
+    // something, and is then kept beside before the new save replaces it.
+    if (saveUnused_ && (!changedSinceOpen_ || !keepUnusedSave())) return;
+    eng::XmlBuildCheck built;
     pugi::xml_document copy;
     copy.reset(getSavedPuzzle());
-    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(copy, savePath_->getString());
-    if (!written) QV_LOGE("QVGenPuzzle::onPuzzleClosed: %s not written: %s", savePath_->getCString(), written.error.c_str());
+    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(copy, savePath_->getString(), built);
+    if (!written) {
+        // Still to be saved: the next closing tries again.
+        needSave_ = true;
+        QV_LOGE("QVGenPuzzle::onPuzzleClosed: %s not written: %s", savePath_->getCString(), written.error.c_str());
+    }
+}
+
+bool QVGenPuzzle::keepUnusedSave() {
+    const std::string& path = savePath_->getString();
+    const std::string kept = path + ".damaged";
+    if (eng::FileUtils::exists(path)) {
+        eng::FileReadResult read = eng::FileUtils::readFile(path);
+        eng::FileWriteResult written;
+        if (read.ok) written = eng::FileUtils::writeFileAtomically(kept, read.data);
+        if (!read.ok || !written) {
+            QV_LOGE("QVGenPuzzle::onPuzzleClosed: %s not kept as %s (%s); the save is not written over it",
+                    path.c_str(), kept.c_str(), read.ok ? written.error.c_str() : read.error.c_str());
+            return false;
+        }
+        QV_LOGW("QVGenPuzzle::onPuzzleClosed: the unused save %s is kept as %s", path.c_str(), kept.c_str());
+    }
+    saveUnused_ = false;
+    return true;
 }
 
 void QVGenPuzzle::registerObservers() {

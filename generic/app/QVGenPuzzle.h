@@ -111,6 +111,17 @@ protected:
 private:
     void registerObservers();
     void removeObservers();
+    // Keeps the save file beside as "save.xml.damaged" before it is
+    // overwritten, when it was not used as read; false when it could not be.
+    bool keepUnusedSave();
+
     // The puzzle file was read whole; only then is the board worth saving.
     bool puzzleRead_ = false;
+    // The save file on disk was not used whole (it did not parse, or it names
+    // another puzzle): it is not written over before the player changed
+    // something, and then only once kept beside.
+    bool saveUnused_ = false;
+    // A cell or clue changed, or the board was restarted or solved, since
+    // the puzzle was opened.
+    bool changedSinceOpen_ = false;
 };

@@ -285,9 +285,10 @@ bool QVGenGuiBoard::saveGuiDataToXML() {
         QV_LOGE("QVGenGuiBoard::saveGuiDataToXML: the puzzle has no data directory");
         return false;
     }
+    eng::XmlBuildCheck built;
     pugi::xml_document doc;
     saveGuiData(doc.append_child("gui"));
-    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(doc, path);
+    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(doc, path, built);
     if (!written) {
         QV_LOGE("QVGenGuiBoard::saveGuiDataToXML: %s: %s", path.c_str(), written.error.c_str());
         return false;

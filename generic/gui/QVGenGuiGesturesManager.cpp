@@ -91,6 +91,15 @@ void QVGenGuiGesturesManager::longPressFired(float /*elapsed*/) {
     send(QVGenGuiGestureTypeLongPress, firstTouch_->getStartLocation(), eng::Point());
 }
 
+void QVGenGuiGesturesManager::abandonTouches() {
+    unscheduleLongPressTimer();
+    firstTouch_ = nullptr;
+    secondTouch_ = nullptr;
+    firstTouchTime_ = secondTouchTime_ = 0;
+    for (QVGenGuiGestureState& state : state_)
+        if (state != QVGenGuiGestureStateDisabled) state = QVGenGuiGestureStatePossible;
+}
+
 // ---- enable and cancel ------------------------------------------------------------
 
 void QVGenGuiGesturesManager::enableGesture(int32_t type, bool enable) {

@@ -65,6 +65,11 @@ public:
     // presses report Cancelled.
     void cancelGesture(int32_t type);
 
+    // Forgets the touches held and stops the long-press timer, without an
+    // event: every gesture not Disabled is Possible again. For a board that
+    // leaves the screen, whose touches go nowhere any more.
+    void abandonTouches();
+
     eng::Touch* getFirstTouch() const { return firstTouch_; }
     eng::Touch* getSecondTouch() const { return secondTouch_; }
 

@@ -22,8 +22,9 @@ public:
     eng::Color4B getFamilyColorMid(eng::Color4B fallback) override { return fallback; }
     // Without an application nothing runs delayed calls: they are dropped.
     void performDelayed(eng::Ref*, std::function<void()>, float, int) override {}
-    void cancelDelayed(int) override {}
-    bool hasPendingDelayed(int) override { return false; }
+    void cancelDelayed(eng::Ref*, int) override {}
+    bool hasPendingDelayed(eng::Ref*, int) override { return false; }
+    void cancelAllDelayed(eng::Ref*) override {}
     void registerOnUserPuzzleChange(const std::string&) override {}
 };
 

@@ -76,10 +76,14 @@ public:
 
     // Delayed calls: `handler` runs once after `delay` seconds of engine
     // time while `target` is kept alive; a tag other than 0 lets
-    // cancelDelayed stop it and hasPendingDelayed ask for it.
+    // cancelDelayed stop it and hasPendingDelayed ask for it. Tags belong to
+    // their target: one target never stops or sees another's calls.
+    // cancelAllDelayed drops every pending call of the target (a board that
+    // leaves the screen), which also lets go of the target.
     virtual void performDelayed(eng::Ref* target, std::function<void()> handler, float delay, int tag) = 0;
-    virtual void cancelDelayed(int tag) = 0;
-    virtual bool hasPendingDelayed(int tag) = 0;
+    virtual void cancelDelayed(eng::Ref* target, int tag) = 0;
+    virtual bool hasPendingDelayed(eng::Ref* target, int tag) = 0;
+    virtual void cancelAllDelayed(eng::Ref* target) = 0;
 
     // Asks the host's change reports to follow the user-change notification
     // `name` (the current colour's).

@@ -255,6 +255,7 @@ int QVGenModelHistory::getLength() const { return static_cast<int>(nodes_->count
 
 void QVGenModelHistory::save() {
     if (path_.empty()) return;
+    eng::XmlBuildCheck built;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("history");
     root.append_attribute("position").set_value(position_);
@@ -264,7 +265,7 @@ void QVGenModelHistory::save() {
         node->encodeWithCoder(element);
         encodeHistoryNode(node, element);
     }
-    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(doc, path_);
+    eng::FileWriteResult written = eng::FileUtils::saveXmlAtomically(doc, path_, built);
     if (!written) {
         // Stay dirty, so that the next closing tries again.
         QV_LOGW("QVGenModelHistory::save -> data file %s write error. %s", path_.c_str(), written.error.c_str());

@@ -87,29 +87,89 @@ TEST_F(PuzzleFiles, DamagedPuzzleFileIsLoggedAndNeverOverwritesTheSave) {
     qvhost::nativeSetPuzzle("");
 }
 
-TEST_F(PuzzleFiles, DamagedSaveFileOpensWithoutProgress) {
+// A save that does not parse keeps what was read before the damage (the
+// row it ends in dropped, as it may be cut), is logged, is not written over
+// while nothing changed, and is kept beside as "save.xml.damaged" (the
+// latest one) before a save after a move replaces it. One that parses but
+// that its reader refuses is the reader's warning, as before, and no copy.
+TEST_F(PuzzleFiles, DamagedSaveKeepsWhatWasReadAndIsKeptBesideBeforeItIsReplaced) {
     testenv::writeFile(cafPath(), puzzleXml());
-    const std::string good = saveXml("serial=\"0007\"", 300, false);
+    std::string rows;
+    for (int y = 0; y < 10; ++y) rows += "<row y=\"" + std::to_string(y) + "\">1 0</row>";
+    std::string good = saveXml("serial=\"0007\"", 300, false);
+    good.replace(good.find("<solution>") + 10, good.find("</solution>") - good.find("<solution>") - 10, rows);
+    const std::string cutInRow5 = good.substr(0, good.find("<row y=\"5\">1") + 12);
+    const std::string cutAfterRow5 = good.substr(0, good.find("<row y=\"6\">"));
+    const std::string damaged = "QVGenPuzzle::injectParams -> save file " + savePath() + " load error. ";
     struct Case {
         const char* what;
         std::string text;
-        bool warned;  // the save parsed but its reader refused it
+        bool unparsed;  // logged as a load error and kept beside
+        int total;
+        int rowsRead;
     } cases[] = {
-        {"empty", "", false},
-        {"truncated", truncated(good), false},
-        {"garbage", "\xff\xfe<x", false},
-        {"no data", "<s><header><time total=\"12\"/><flags/><code serial=\"0007\"/></header></s>", true},
+        {"cut inside row 5", cutInRow5, true, 300, 5},
+        {"cut after row 5", cutAfterRow5, true, 300, 6},
+        {"cut in the header", good.substr(0, good.find("<code")), true, 0, 0},  // no serial: not this puzzle's
+        {"empty", "", true, 0, 0},
+        {"garbage", "\xff\xfe<x", true, 0, 0},
+        {"no data", "<s><header><time total=\"12\"/><flags/><code serial=\"0007\"/></header></s>", false, 12, 0},
     };
+    const std::string kept = savePath() + ".damaged";
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::remove(kept.c_str());
         testenv::writeFile(savePath(), c.text);
         eng::LogCapture log;
         QVGenPuzzle* p = load();
-        EXPECT_EQ(loggedAt(log, LogPriority::Warning, "Puzzle Save XML parse failed: "), c.warned);
+        EXPECT_EQ(loggedAt(log, LogPriority::Error, damaged), c.unparsed);
+        EXPECT_EQ(loggedAt(log, LogPriority::Warning, "Puzzle Save XML parse failed: "), !c.unparsed);
         EXPECT_FALSE(log.contains("CAF"));
-        EXPECT_EQ(p->getPlayTime(), c.warned ? 12 : 0);
-        EXPECT_EQ(p->getPuzzleId()->getString(), "MOSA0007");
+        EXPECT_EQ(p->getPlayTime(), c.total);
+        auto* save = dynamic_cast<QVMosFormatSave*>(board()->initSave.get());
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->getSolution()->getRows()->count(), static_cast<size_t>(c.rowsRead));
+
+        // No move: the background leaves a damaged file as it is.
+        nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        EXPECT_EQ(testenv::readFile(savePath()) == c.text, c.unparsed);
+        EXPECT_FALSE(eng::FileUtils::exists(kept));
+
+        // After a move it is kept beside, then replaced by a whole save.
+        testenv::writeFile(savePath(), c.text);
+        load();
+        post(NOTIFY_CELL_CHANGED);
+        nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        EXPECT_EQ(eng::FileUtils::exists(kept), c.unparsed);
+        if (c.unparsed) {
+            EXPECT_EQ(testenv::readFile(kept), c.text);
+        }
+        pugi::xml_document written;
+        EXPECT_TRUE(written.load_string(testenv::readFile(savePath()).c_str()));
+        // The next save replaces the player's own save, not the kept copy.
+        post(NOTIFY_CELL_CHANGED);
+        nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        if (c.unparsed) {
+            EXPECT_EQ(testenv::readFile(kept), c.text);
+        }
     }
+}
+
+// Memory running out while the save is built: the save on disk stays the
+// last whole one, and the puzzle still needs saving.
+TEST_F(PuzzleFiles, ASaveBuiltWhileMemoryRanOutNeverReplacesTheLastOne) {
+    testenv::writeFile(cafPath(), puzzleXml());
+    QVGenPuzzle* p = load();
+    board()->rows = board()->cols = 100;
+    eng::NotificationCenter* nc = eng::NotificationCenter::getInstance();
+    nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+    size_t failing = testenv::expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(savePath(), [&] {
+        const std::string cells = "\">" + std::to_string(++board()->fillValue) + " ";
+        nc->postNotification(NOTIFY_SYSTEM_APP_CLOSING);
+        EXPECT_EQ(p->getIsNeedSave(), testenv::readFile(savePath()).find(cells) == std::string::npos);
+    });
+    EXPECT_GT(failing, 0u);
 }
 
 // Writes "save.xml" over and over in a child process that is killed at a

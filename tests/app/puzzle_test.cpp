@@ -30,13 +30,21 @@ TEST_F(Puzzle, WithoutSaveParameterOpensFreshFromAnEmptySaveObject) {
     EXPECT_EQ(testenv::readFile(savePath()), before);
 }
 
+// A puzzle without a serial number writes its save with an empty serial,
+// and that save is its own when it opens again.
 TEST_F(Puzzle, SaveOfAnotherPuzzleIsDropped) {
-    testenv::writeFile(cafPath(), puzzleXml("0007"));
+    std::string withoutSerial = puzzleXml("");
+    withoutSerial.erase(withoutSerial.find("<serialNumber></serialNumber>"), 29);
     struct Case {
+        std::string puzzle;
         const char* serialAttr;
         bool kept;
-    } cases[] = {{"serial=\"0007\"", true}, {"serial=\"0008\"", false}, {"", false}, {"serial=\"\"", false}};
+    } cases[] = {{puzzleXml("0007"), "serial=\"0007\"", true}, {puzzleXml("0007"), "serial=\"0008\"", false},
+                 {puzzleXml("0007"), "", false},                {puzzleXml("0007"), "serial=\"\"", false},
+                 {withoutSerial, "serial=\"\"", true},            {withoutSerial, "serial=\"0007\"", false},
+                 {withoutSerial, "", false}};
     for (const Case& c : cases) {
+        testenv::writeFile(cafPath(), c.puzzle);
         testenv::writeFile(savePath(), saveXml(c.serialAttr, 300, false));
         eng::LogCapture log;
         QVGenPuzzle* p = load();

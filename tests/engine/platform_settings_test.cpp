@@ -74,6 +74,22 @@ TEST_F(PlatformSettings, CorruptFileReadsAsEmptyWithAWarning) {
     }
 }
 
+// Memory running out while the settings file is built: the flush fails and
+// the file on disk stays the last whole one.
+TEST_F(PlatformSettings, AFileBuiltWhileMemoryRanOutNeverReplacesTheLastOne) {
+    for (int i = 0; i < 500; ++i) settings()->setIntegerForKey("key" + std::to_string(i), i);
+    ASSERT_TRUE(settings()->flush());
+    const std::string path = dir.file("UserDefault.xml");
+    ASSERT_TRUE(eng::FileUtils::exists(path));
+    size_t failing = testenv::expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(path, [&] {
+        settings()->setIntegerForKey("key0", 9999);
+        const bool flushed = bool(settings()->flush());
+        EXPECT_EQ(flushed, testenv::readFile(path).find("\"9999\"") != std::string::npos);
+        settings()->setIntegerForKey("key0", 0);
+    });
+    EXPECT_GT(failing, 0u);
+}
+
 TEST_F(PlatformSettings, ChangedWritablePathReadsThatDirectory) {
     settings()->setIntegerForKey("k", 1);
     ASSERT_TRUE(settings()->flush());

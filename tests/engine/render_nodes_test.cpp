@@ -601,6 +601,41 @@ TEST_F(SceneTest, GoldenScissoredSubtree) {
     EXPECT_FALSE(view_.renderer()->isScissorEnabled());
 }
 
+// A clip box far outside the window, as a node placed by bad input makes it,
+// clips to its part inside the window: nothing when it lies wholly outside,
+// the columns it spans when it runs from far below to far above.
+TEST_F(SceneTest, ScissorBoxesFarOutsideTheWindowKeepTheirPartInside) {
+    struct Case {
+        const char* what;
+        Point position;
+        Size size;
+        int firstRedColumn, endRedColumn;  // [first, end) in the middle row; equal when none
+    } cases[] = {
+        {"far below", Point(20, -3.4e38f), Size(40, 1e30f), 0, 0},
+        {"far above", Point(20, 2147483648.f), Size(40, 3.4e38f), 0, 0},
+        {"far below to far above", Point(20, -3e9f), Size(40, 6e9f), 20, 60},
+        {"from far left and below, endless", Point(-1e38f, -1e38f), Size(3.4e38f, 3.4e38f), 0, 96},
+    };
+    start(96, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_->removeAllChildrenWithCleanup(true);
+        ScissorNode* clip = ScissorNode::create();
+        clip->setContentSize(c.size);
+        clip->setPosition(c.position);
+        scene_->addChild(clip);
+        eng::LayerColor* red = eng::LayerColor::create(Color4B(200, 60, 60, 255), 96, 64);
+        // Under the clip node, but covering the window.
+        red->setPosition(-c.position.x, -c.position.y);
+        clip->addChild(red);
+        RefPtr<Image> f = frame();
+        for (int x = 0; x < 96; ++x) {
+            const bool inside = x >= c.firstRedColumn && x < c.endRedColumn;
+            EXPECT_EQ(at(*f, x, 32).g == 60, inside) << x;
+        }
+    }
+}
+
 TEST_F(SceneTest, GoldenRenderTextureDrawnBackAsSprite) {
     start(96, 64);
     view_.setClearColor(Color4F(0.1f, 0.1f, 0.1f, 1));

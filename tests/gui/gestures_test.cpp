@@ -373,6 +373,27 @@ TEST_F(GesturesTest, DisabledGesturesAreSilent) {
     EXPECT_EQ(events, (Events{"Drag Began (0,0)", "Drag Changed (20,0) d(20,0)", "Drag Cancelled (20,0)"}));
 }
 
+// Abandoned touches (the board left the screen): the armed long-press timer
+// never fires, nothing is reported, a disabled gesture stays disabled, and a
+// new touch sequence starts from scratch.
+TEST_F(GesturesTest, AbandonedTouchesStopTheTimerSilently) {
+    manager->enableGesture(QVGenGuiGestureTypePinch, false);
+    at(1);
+    down(1, 50, 60);
+    move(1, 52, 60);
+    manager->abandonTouches();
+    EXPECT_EQ(manager->getFirstTouch(), nullptr);
+    at(2);  // well past the long-press delay
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(state(QVGenGuiGestureTypeLongPress), QVGenGuiGestureStatePossible);
+    EXPECT_EQ(state(QVGenGuiGestureTypePinch), QVGenGuiGestureStateDisabled);
+    up(1);  // the lift of the abandoned finger changes nothing
+    EXPECT_TRUE(events.empty());
+    down(1, 10, 10);
+    at(2.4);
+    EXPECT_EQ(events, (Events{"LongPress Changed (10,10)"}));
+}
+
 TEST_F(GesturesTest, RefusedTouchesChangeNothing) {
     at(1);
     EXPECT_TRUE(down(1, 0, 0));

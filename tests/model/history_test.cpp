@@ -265,6 +265,22 @@ TEST_F(HistoryTest, ReadsAllOrNothingWhenTheXmlLibraryRunsOutOfMemory) {
     EXPECT_TRUE(reachedTheEnd);
 }
 
+// Memory running out while the file is built: the file on disk stays the
+// last whole one, and the history stays dirty so the next closing retries.
+TEST_F(HistoryTest, AFileBuiltWhileMemoryRanOutNeverReplacesTheLastOne) {
+    QVGenModelHistory* h = make();
+    for (int i = 0; i < 2000; ++i) h->add(cell(i, -1, 2));
+    h->save();
+    size_t failing = testenv::expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(dir.file("queue.xml"), [&] {
+        h->add(cell(0, 2, 1));
+        h->save();
+        EXPECT_NE(h->isDirty(), testenv::readFile(dir.file("queue.xml")).find("cellIndex=\"0\" fromValue=\"2\"") !=
+                                    std::string::npos);
+        h->undo();
+    });
+    EXPECT_GT(failing, 0u);
+}
+
 TEST_F(HistoryTest, MalformedFilesGiveAnEmptyHistoryAndAreKept) {
     eng::LogCapture log;
     const std::string broken = "<history position=\"1\"><node dataType=\"default\"";

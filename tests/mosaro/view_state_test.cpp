@@ -180,14 +180,64 @@ TEST_F(BoardViewStateTest, AFreshBoardStartsFromTheResetAndSavesWithoutInsetWhil
 }
 
 TEST_F(BoardViewStateTest, AnInsetTallerThanTheWindowLeavesTheFitWithoutReserve) {
-    QVMosGuiBoard* b = openBoard({9, 15, mostest::solutionWith(9, 15, {{0, 0}, {1, 1}}), 3}, 720, 1280,
-                                 "<gui><bottomInset value=\"2000000000\"/></gui>");
+    QVMosGuiBoard* b = openBoard({9, 15, mostest::solutionWith(9, 15, {{0, 0}, {1, 1}}), 3}, 720, 1280);
     ASSERT_TRUE(b);
-    EXPECT_EQ(2000000000, b->getBottomInset());
+    b->setBottomInset(2000000000);  // a confused host
     const eng::Size board = b->getBoardSize();
     const float m = b->getBoardMargin();
     EXPECT_FLOAT_EQ(std::min((720 - 2 * m) / board.width, (1280 - 2 * m) / board.height), b->getInitialZoom());
     EXPECT_GT(b->getScale(), 0);
+}
+
+// A hostile view-state file on a board with progress (so that the stored
+// view is restored): the inset is held to the lower half of the window, the
+// position to what the pan clamp allows, and the frame draws (the crop
+// nodes' scissor boxes stay within GL's integers).
+TEST_F(BoardViewStateTest, AHostileFileKeepsTheInsetAndTheBoardInsideTheWindow) {
+    struct Case {
+        const char* what;
+        const char* gui;
+        int inset;
+    } cases[] = {
+        {"far above, an inset of 2^31 - 1",
+         "<gui><Position x=\"20\" y=\"3.4e38\"/><bottomInset value=\"2147483647\"/></gui>", 640},
+        {"far below and left", "<gui><Position x=\"-3.4e38\" y=\"-3.4e38\"/><bottomInset value=\"-7\"/></gui>", -1},
+        {"far right, huge zoom", "<gui><Scale value=\"3e38\"/><Position x=\"3e38\" y=\"0\"/></gui>", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVMosGuiBoard* b = openBoard({9, 15, mostest::solutionWith(9, 15, {{0, 0}, {1, 1}}), 3}, 720, 1280);
+        ASSERT_TRUE(b);
+        b->mosBoard()->setCellCurrent(0, 1, true, nullptr);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.gui));
+        b->loadGuiData(doc.document_element());
+        EXPECT_EQ(c.inset, b->getBottomInset());
+        // The board's frame overlaps the window.
+        const eng::Rect frame = b->getBoardFrame();
+        EXPECT_LT(frame.getMinX(), 720);
+        EXPECT_GT(frame.getMaxX(), 0);
+        EXPECT_LT(frame.getMinY(), 1280);
+        EXPECT_GT(frame.getMaxY(), 0);
+        QVRenderer::drawFrame();
+    }
+}
+
+// Memory running out while "gui.xml" is built: the file on disk stays the
+// last whole one.
+TEST_F(BoardViewStateTest, AFileBuiltWhileMemoryRanOutNeverReplacesTheLastOne) {
+    QVMosGuiBoard* b = openBoard(puzzle());
+    ASSERT_TRUE(b);
+    b->mosBoard()->setCellCurrent(0, 1, true, nullptr);
+    ASSERT_TRUE(b->saveGuiDataToXML());
+    int inset = 0;
+    size_t failing = testenv::expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(b->getGuiXmlPath(), [&] {
+        b->setBottomInset(++inset);
+        const bool saved = b->saveGuiDataToXML();
+        const std::string text = testenv::readFile(b->getGuiXmlPath());
+        EXPECT_EQ(saved, text.find("<bottomInset value=\"" + std::to_string(inset) + "\"") != std::string::npos);
+    });
+    EXPECT_GT(failing, 0u);
 }
 
 // The margins come from the window the board opened in; a surface shrunk

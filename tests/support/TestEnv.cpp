@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 namespace testenv {
@@ -79,5 +80,29 @@ FailingXmlAllocations::~FailingXmlAllocations() {
 }
 
 bool FailingXmlAllocations::failed() const { return gFailed; }
+
+size_t expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(const std::string& path, const std::function<void()>& write) {
+    const std::string before = readFile(path);
+    for (size_t failFrom = 0; failFrom < 100000; ++failFrom) {
+        writeFile(path, before);
+        bool failed;
+        {
+            FailingXmlAllocations failing(failFrom);
+            write();
+            failed = failing.failed();
+        }
+        const std::string after = readFile(path);
+        if (failed) {
+            EXPECT_EQ(after, before) << path << ": written over although allocation " << failFrom << " failed";
+            if (after != before) return failFrom + 1;
+            continue;
+        }
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(after.c_str())) << path;
+        return failFrom;
+    }
+    ADD_FAILURE() << "the build never finished";
+    return 0;
+}
 
 }  // namespace testenv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace testenv {
@@ -43,5 +44,13 @@ public:
     FailingXmlAllocations& operator=(const FailingXmlAllocations&) = delete;
     bool failed() const;
 };
+
+// Runs `write`, which builds an XML document and writes it to `path`, with
+// the XML library's allocations failing from the first, then the second and
+// so on until a run needs no failure. Every run that met a failure must leave
+// the file as it was before (restored before each run); the run that met none
+// must write a file that parses. Returns the number of runs that met a
+// failure (0 when the build needs no allocation of the library at all).
+size_t expectFileWholeOrUntouchedWhenXmlMemoryRunsOut(const std::string& path, const std::function<void()>& write);
 
 }  // namespace testenv

@@ -208,6 +208,9 @@ public:
     void onTouchMoved(eng::Touch* touch) override;   // Input
     void onTouchEnded(eng::Touch* touch) override;   // Input
     void onTouchCancelled(eng::Touch* touch) override;  // Input
+    // Leaving the screen (another puzzle's board takes its place): its
+    // touches, its long-press timer and its delayed calls go with it.
+    void onExit() override;  // Input
 
     // --- composition (QVMosGuiBoard.cpp) ----------------------------------------
     QVMosModelBoard* mosBoard();

@@ -73,7 +73,20 @@ void QVMosGuiBoard::onTouchCancelled(eng::Touch* touch) {
     touchBeginPoint_.reset();
 }
 
+// The touch dispatcher forgets a layer's touches when it leaves, so the
+// gestures manager must too; a timer or delayed call left armed would reach a
+// board that no longer shows, whose last owner may be that very call.
+void QVMosGuiBoard::onExit() {
+    eng::RefPtr<eng::Ref> keep(this);
+    if (gesturesManager_) gesturesManager_->abandonTouches();
+    touchBeginPoint_.reset();
+    QVGenEnvironment::get().cancelAllDelayed(this);
+    QVGenGuiBoard::onExit();
+}
+
 void QVMosGuiBoard::onTouchGesture(const QVGenGuiGesture& g) {
+    // A handler may cancel the delayed call that holds the board.
+    eng::RefPtr<eng::Ref> keep(this);
     switch (g.type) {
         case QVGenGuiGestureTypeTap: onTapGesture(g.state, g.location); break;
         case QVGenGuiGestureTypeLongPress: onLongPressGesture(g.state, g.location); break;
@@ -365,7 +378,7 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
     }
     while (model_->getIsInGroupUpdate()) model_->endHistoryGroup();
     if (changedCells_ && changedCells_->count() > 0) {
-        QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+        QVGenEnvironment::get().cancelDelayed(this, kMosCallChangedCells);
         QVGenEnvironment::get().performDelayed(
             this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay, kMosCallChangedCells);
     }
@@ -382,12 +395,12 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
 // the step the new gesture is about to make; going to the background runs it
 // too, so that the save holds it.
 void QVMosGuiBoard::flushChangedCells() {
-    if (gestureActive_ || !QVGenEnvironment::get().hasPendingDelayed(kMosCallChangedCells)) return;
+    if (gestureActive_ || !QVGenEnvironment::get().hasPendingDelayed(this, kMosCallChangedCells)) return;
     updateChangedCells(eng::Bool::create(true));
 }
 
 void QVMosGuiBoard::updateChangedCells(eng::Ref* recordObject) {
-    QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+    QVGenEnvironment::get().cancelDelayed(this, kMosCallChangedCells);
     if (gestureActive_ || !changedCells_) return;
     auto* flag = dynamic_cast<eng::Bool*>(recordObject);
     const bool record = flag && flag->getValue();
@@ -521,9 +534,14 @@ void QVMosGuiBoard::pan(const eng::Point& target, eng::Array* actions, float sca
     float a = std::max(m, (win.width - s.width) / 2);
     float b = std::min(a, std::max(m, (win.height - s.height) / 2));
     float top = b;
-    if (b >= 0 && b < static_cast<float>(bottomInset_)) top = b + static_cast<float>(bottomInset_);
-    eng::Point p(std::max(win.width - s.width - a, std::min(a, target.x)),
-                 std::max(win.height - s.height - b, std::min(top, target.y)));
+    // The inset raises the board by half the window at most, whatever the
+    // host or a file said, so that the board can never be pushed out of it.
+    const float inset = std::min(static_cast<float>(bottomInset_), std::max(win.height / 2, 0.0f));
+    if (b >= 0 && b < inset) top = b + inset;
+    // A target that is not a number keeps the current coordinate.
+    const float tx = std::isfinite(target.x) ? target.x : getPosition().x;
+    const float ty = std::isfinite(target.y) ? target.y : getPosition().y;
+    eng::Point p(std::max(win.width - s.width - a, std::min(a, tx)), std::max(win.height - s.height - b, std::min(top, ty)));
     if (actions) actions->addObject(eng::MoveTo::create(model_->getIsSolved() ? 0.5f : 0.2f, p));
     else setPosition(p);
     if (model_->getIsSolved() || !panesFreeze_ || leftPaneEdgeDrag_ || topPaneEdgeDrag_ || layoutPass_) {

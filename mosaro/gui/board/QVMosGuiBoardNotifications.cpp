@@ -329,7 +329,7 @@ void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
         updateCompletedCol(col);
         showErrorsSetting_ = s;
         if (changedCells_) changedCells_->addObject(QVGenModelPosition::create(row, col));
-        QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+        QVGenEnvironment::get().cancelDelayed(this, kMosCallChangedCells);
         if (!pressActive_)
             QVGenEnvironment::get().performDelayed(
                 this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay,
@@ -337,7 +337,7 @@ void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
     }
     updateRulersDisplay();
     updateCell(i);
-    QVGenEnvironment::get().cancelDelayed(kMosCallUpdateData);
+    QVGenEnvironment::get().cancelDelayed(this, kMosCallUpdateData);
     QVGenEnvironment::get().performDelayed(this, [this] { updateData(); }, 0, kMosCallUpdateData);
 }
 
@@ -350,7 +350,7 @@ void QVMosGuiBoard::onHintChanged(eng::Ref* payload) {
 
 void QVMosGuiBoard::onSelectedCellChanged(eng::Ref*) {
     if (!gestureActive_) dragSourceValue_ = model_->getCellCurrent(model_->getSelectedCellIndex());
-    QVGenEnvironment::get().cancelDelayed(kMosCallRulersDisplay);
+    QVGenEnvironment::get().cancelDelayed(this, kMosCallRulersDisplay);
     QVGenEnvironment::get().performDelayed(this, [this] { updateRulersDisplay(); }, 0, kMosCallRulersDisplay);
     resetTapCycle();
 }

@@ -115,7 +115,10 @@ void QVMosGuiBoard::loadGuiData(pugi::xml_node node) {
     rulersState_ = std::clamp<int>(state.rulersState.value_or(kMosRulersFollow), kMosRulersOff, kMosRulersLocked);
     panesFreeze_ = state.panesFreeze.value_or(false);
     if (state.currentColor && m) m->setCurColor(*state.currentColor);
-    bottomInset_ = state.bottomInset.value_or(-1);
+    // A host bar covers the lower half of the window at most (see pan); -1
+    // is "not set".
+    const int32_t maxInset = static_cast<int32_t>(std::min(std::max(getWinSize().height / 2, 0.0f), 1e9f));
+    bottomInset_ = std::min(std::max(state.bottomInset.value_or(-1), -1), maxInset);
     alternateBarPinned_ = state.alternateBarPinned.value_or(true);
 
     // The generic part places the cursor on its own "Cursor" cell; the game's

@@ -33,6 +33,8 @@ final class Catalog {
     static final long MAX_FILE_BYTES = 32L << 20;
     /** Largest side the catalogue reads; bigger dimensions mark the file as unreadable. */
     static final int MAX_SIDE = 2000;
+    /** Deepest nesting the parser accepts; the game's files nest a few levels only. */
+    static final int MAX_DEPTH = 64;
 
     /** One installed puzzle as the catalogue shows it. */
     record Entry(String id, String name, int width, int height, int colours, int difficulty, double progress,
@@ -52,10 +54,20 @@ final class Catalog {
 
     private final Path root;
     private final String family;
+    /** What the last install or listing could not use, one line each ("ID: reason"). */
+    private final List<String> problems = new ArrayList<>();
 
     Catalog(Path root, String family) {
         this.root = root;
         this.family = family;
+    }
+
+    /**
+     * The puzzles the last installFrom or entries() skipped, and why; the window tells the player,
+     * once, instead of failing to start.
+     */
+    List<String> problems() {
+        return List.copyOf(problems);
     }
 
     Path puzzlesDir() {
@@ -70,10 +82,12 @@ final class Catalog {
 
     /**
      * Copies each puzzle file of the directory (*.xml) to the data directory of its id, unless one is
-     * already installed there (a player's puzzle is never replaced). Unreadable files are skipped and
-     * named on standard error. Returns the ids installed now.
+     * already installed there (a player's puzzle is never replaced). Unreadable files, and puzzles whose
+     * data directory cannot be made (a plain file or a FIFO stands in its place), are skipped, named on
+     * standard error and kept in problems(). Returns the ids installed now.
      */
     List<String> installFrom(Path bundle) throws IOException {
+        problems.clear();
         List<String> installed = new ArrayList<>();
         if (bundle == null || !Files.isDirectory(bundle)) return installed;
         List<Path> files = new ArrayList<>();
@@ -84,31 +98,42 @@ final class Catalog {
         for (Path file : files) {
             PuzzleFile puzzle = readPuzzle(file);
             if (puzzle == null) {
+                problems.add(file.getFileName() + ": not a puzzle file");
                 System.err.println("mosaro: not a puzzle file, skipped: " + file);
                 continue;
             }
             Path target = dataDir(puzzle.id()).resolve("caf.xml");
             if (Files.exists(target, LinkOption.NOFOLLOW_LINKS)) continue;
-            Files.createDirectories(target.getParent());
-            // Left by an install that was cut off.
-            try (DirectoryStream<Path> stale = Files.newDirectoryStream(target.getParent(), "caf.xml.*.part")) {
-                for (Path p : stale) Files.deleteIfExists(p);
-            }
-            // Copy beside the target, then rename: a puzzle file is there whole or not at all.
-            Path temp = Files.createTempFile(target.getParent(), "caf.xml.", ".part");
             try {
-                Files.copy(file, temp, StandardCopyOption.REPLACE_EXISTING);
-                Files.move(temp, target, StandardCopyOption.ATOMIC_MOVE);
-            } finally {
-                Files.deleteIfExists(temp);
+                install(file, target);
+                installed.add(puzzle.id());
+            } catch (IOException | RuntimeException e) {
+                problems.add(puzzle.id() + ": not installed (" + e + ")");
+                System.err.println("mosaro: cannot install " + file + ": " + e);
             }
-            installed.add(puzzle.id());
         }
         return installed;
     }
 
-    /** Every installed puzzle that reads, in id order. */
+    private static void install(Path file, Path target) throws IOException {
+        Files.createDirectories(target.getParent());
+        // Left by an install that was cut off.
+        try (DirectoryStream<Path> stale = Files.newDirectoryStream(target.getParent(), "caf.xml.*.part")) {
+            for (Path p : stale) Files.deleteIfExists(p);
+        }
+        // Copy beside the target, then rename: a puzzle file is there whole or not at all.
+        Path temp = Files.createTempFile(target.getParent(), "caf.xml.", ".part");
+        try {
+            Files.copy(file, temp, StandardCopyOption.REPLACE_EXISTING);
+            Files.move(temp, target, StandardCopyOption.ATOMIC_MOVE);
+        } finally {
+            Files.deleteIfExists(temp);
+        }
+    }
+
+    /** Every installed puzzle that reads, in id order; the others are named in problems(). */
     List<Entry> entries() {
+        problems.clear();
         List<Entry> out = new ArrayList<>();
         Path dir = puzzlesDir();
         if (!Files.isDirectory(dir)) return out;
@@ -126,10 +151,20 @@ final class Catalog {
             System.err.println("mosaro: cannot list " + dir + ": " + e.getMessage());
         }
         for (Path caf : cafs) {
-            PuzzleFile puzzle = readPuzzle(caf);
-            // The core opens a puzzle by the directory of its id: one in the wrong place cannot be played.
-            if (puzzle == null || !caf.getParent().equals(dataDir(puzzle.id()))) continue;
-            out.add(entry(puzzle, caf.getParent().resolve("save.xml")));
+            String dirName = caf.getParent().getFileName().toString();
+            try {
+                PuzzleFile puzzle = readPuzzle(caf);
+                if (puzzle == null) {
+                    problems.add(dirName + ": unreadable puzzle file");
+                    continue;
+                }
+                // The core opens a puzzle by the directory of its id: one in the wrong place cannot be played.
+                if (!caf.getParent().equals(dataDir(puzzle.id()))) continue;
+                out.add(entry(puzzle, caf.getParent().resolve("save.xml")));
+            } catch (RuntimeException | StackOverflowError e) {
+                // No file of one puzzle keeps the others from the catalogue.
+                problems.add(dirName + ": unreadable (" + e + ")");
+            }
         }
         out.sort((a, b) -> a.id().compareTo(b.id()));
         return out;
@@ -177,6 +212,15 @@ final class Catalog {
 
     /** Reads a puzzle file; null when it is not one this game can open. */
     static PuzzleFile readPuzzle(Path file) {
+        try {
+            return readPuzzleFile(file);
+        } catch (RuntimeException | StackOverflowError e) {
+            // A parser without the depth limit hands over a tree too deep to walk.
+            return null;
+        }
+    }
+
+    private static PuzzleFile readPuzzleFile(Path file) {
         Document doc = parse(file);
         if (doc == null) return null;
         Element rootEl = doc.getDocumentElement();
@@ -241,12 +285,18 @@ final class Catalog {
             f.setXIncludeAware(false);
             f.setExpandEntityReferences(false);
             f.setNamespaceAware(false);
+            try {
+                // Refused as it is read, before any walk of the tree could recurse that deep.
+                f.setAttribute("http://www.oracle.com/xml/jaxp/properties/maxElementDepth", MAX_DEPTH);
+            } catch (IllegalArgumentException e) {
+                // A parser without the limit: the walks below are guarded by the catch.
+            }
             DocumentBuilder b = f.newDocumentBuilder();
             b.setErrorHandler(null);
             try (InputStream in = Files.newInputStream(file)) {
                 return b.parse(in);
             }
-        } catch (Exception e) {
+        } catch (Exception | StackOverflowError e) {
             return null;
         }
     }

@@ -117,6 +117,7 @@ public final class MosaroDesktop {
     private volatile Dimension surfaceSize = new Dimension(0, 0);
     private boolean paused;   // core thread: the core is in the background
     private boolean closed;   // Swing thread
+    private List<String> installProblems = List.of();  // bundled puzzles the start could not install
 
     private MosaroDesktop(Options options, Runnable onExit) {
         this.options = options;
@@ -145,8 +146,13 @@ public final class MosaroDesktop {
         Files.createDirectories(options.data);
         MosaroDesktop app = new MosaroDesktop(options, onExit);
         List<String> installed = new ArrayList<>(app.catalog.installFrom(options.bundle));
-        for (Path more : options.moreBundles) installed.addAll(app.catalog.installFrom(more));
+        List<String> problems = new ArrayList<>(app.catalog.problems());
+        for (Path more : options.moreBundles) {
+            installed.addAll(app.catalog.installFrom(more));
+            problems.addAll(app.catalog.problems());
+        }
         if (!installed.isEmpty()) System.out.println("mosaro: installed " + String.join(" ", installed));
+        app.installProblems = problems;
         String root = options.data.toAbsolutePath().toString();
         boolean coreTellsRedraw = app.core.call(() -> {
             EngineRenderer.nativeSetWritablePath(root);
@@ -221,6 +227,14 @@ public final class MosaroDesktop {
         cards.show(deck, "catalog");
         catalogScreen.setEntries(catalog.entries());
         frame.setVisible(true);
+        // A puzzle that cannot be read or installed is left out, and the player is told once.
+        List<String> skipped = new ArrayList<>(installProblems);
+        skipped.addAll(catalog.problems());
+        if (!skipped.isEmpty()) {
+            skipped.forEach(p -> System.err.println("mosaro: skipped " + p));
+            toasts.show("Skipped, could not be read or installed: "
+                            + String.join(", ", skipped.stream().map(p -> p.substring(0, p.indexOf(':'))).toList()));
+        }
         if (options.open != null) SwingUtilities.invokeLater(() -> openPuzzle(options.open));
     }
 

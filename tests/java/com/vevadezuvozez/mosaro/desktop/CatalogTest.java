@@ -147,6 +147,78 @@ class CatalogTest {
         assertEquals(List.of("MOSA0001", "MOSA0002", "MOSA0003", "MOSA0005"), ids);
     }
 
+    static final String NAME = "Sunset over the hills";
+
+    /** Makes a FIFO at path (the desktop runs where mkfifo is). */
+    static void mkfifo(Path path) throws Exception {
+        Files.createDirectories(path.getParent());
+        assertEquals(0, new ProcessBuilder("mkfifo", path.toString()).inheritIO().start().waitFor());
+    }
+
+    /**
+     * Hostile puzzle files cost the catalogue one puzzle each, never the listing: the others are listed,
+     * the hostile one is named in problems() (or, not being a file at all, not listed).
+     */
+    @ParameterizedTest
+    @ValueSource(strings = {"name nested 100000 deep", "root nested 100000 deep", "entity expansion",
+                            "a million attributes", "binary", "a FIFO", "a directory"})
+    void aHostilePuzzleFileCostsOnlyItself(String hostile) throws Exception {
+        Path caf = catalog.dataDir("MOSA0004").resolve("caf.xml");
+        String good = Files.readString(caf);
+        Files.delete(caf);
+        boolean named = true;
+        switch (hostile) {
+            case "name nested 100000 deep" ->
+                Files.writeString(caf, good.replace(NAME, "<b>".repeat(100000) + NAME + "</b>".repeat(100000)));
+            case "root nested 100000 deep" -> Files.writeString(caf, "<a>".repeat(100000) + good.replaceFirst("<\\?xml[^>]*>", "")
+                                                                   + "</a>".repeat(100000));
+            case "entity expansion" -> Files.writeString(caf, "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                                              + "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>" + good.replaceFirst("<\\?xml[^>]*>", "").replace(NAME, "&c;"));
+            case "a million attributes" -> {
+                StringBuilder b = new StringBuilder("<puzzle");
+                for (int i = 0; i < 1_000_000; ++i) b.append(" a").append(i).append("=\"\"");
+                Files.writeString(caf, b.append("/>").toString());
+            }
+            case "binary" -> Files.write(caf, new byte[] {0, (byte) 0xff, '<', 1, 2, '>', 0});
+            case "a FIFO" -> {
+                mkfifo(caf);
+                named = false;
+            }
+            case "a directory" -> {
+                Files.createDirectories(caf);
+                named = false;
+            }
+            default -> throw new IllegalArgumentException(hostile);
+        }
+        assertTrue(good.contains(NAME), "the fixture's name");
+        List<String> ids = catalog.entries().stream().map(Catalog.Entry::id).toList();
+        assertEquals(List.of("MOSA0001", "MOSA0002", "MOSA0003", "MOSA0005"), ids);
+        assertEquals(named, catalog.problems().stream().anyMatch(p -> p.startsWith("MOSA0004:")), catalog.problems().toString());
+    }
+
+    /**
+     * A bundled puzzle whose data directory is a plain file or a FIFO, or whose file nests 100,000 deep,
+     * is skipped; the rest installs.
+     */
+    @Test
+    void aDataDirectoryInTheWayCostsOnlyItsPuzzle(@TempDir Path other) throws Exception {
+        Path bundle = other.resolve("bundle");
+        Files.createDirectories(bundle);
+        try (var xmls = Files.newDirectoryStream(Paths.get("puzzles"), "*.xml")) {
+            for (Path p : xmls) Files.copy(p, bundle.resolve(p.getFileName()));
+        }
+        Files.writeString(bundle.resolve("MOSA0009.xml"), Files.readString(Paths.get("puzzles/MOSA0004.xml"))
+                              .replace("0004<", "0009<").replace(NAME, "<b>".repeat(100000) + NAME + "</b>".repeat(100000)));
+        Catalog fresh = new Catalog(other, "mosaro");
+        Files.createDirectories(fresh.dataDir("MOSA0002").getParent());
+        Files.writeString(fresh.dataDir("MOSA0002"), "a plain file");
+        mkfifo(fresh.dataDir("MOSA0004"));
+        assertEquals(List.of("MOSA0001", "MOSA0003", "MOSA0005"), fresh.installFrom(bundle));
+        assertEquals(List.of("MOSA0002", "MOSA0004", "MOSA0009.xml"),
+                     fresh.problems().stream().map(p -> p.substring(0, p.indexOf(':'))).sorted().toList());
+        assertEquals(List.of("MOSA0001", "MOSA0003", "MOSA0005"), fresh.entries().stream().map(Catalog.Entry::id).toList());
+    }
+
     @Test
     void aPuzzleOutsideTheDirectoryOfItsIdIsLeftOut() throws Exception {
         Path stray = catalog.puzzlesDir().resolve("OTHER").resolve("OTHER01");

@@ -62,7 +62,24 @@ class DesktopWindowTest {
                 .append("</row>");
         Files.writeString(files.dataDir("MOSA0001").resolve("save.xml"),
                           CatalogTest.save("0001", "true", 95, "<solution>" + rows + "</solution>"));
-        app = MosaroDesktop.launch(MosaroDesktop.Options.parse("--data", data.toString(), "--puzzles", "puzzles"),
+        // The window opens whatever one puzzle holds: a name nested 100,000 deep in an installed one,
+        // and two bundled ones whose data directories are a plain file and a FIFO. Each is left out.
+        Path hostile = files.dataDir("MOSA0090").resolve("caf.xml");
+        Files.createDirectories(hostile.getParent());
+        Files.writeString(hostile, Files.readString(Paths.get("puzzles/MOSA0005.xml")).replace("0005<", "0090<")
+                                       .replaceFirst("(<text name=\"name\">)([^<]*)", "$1" + "<b>".repeat(100000) + "$2" + "</b>".repeat(100000)));
+        Path bundle = data.resolve("bundle");
+        Files.createDirectories(bundle);
+        try (var xmls = Files.newDirectoryStream(Paths.get("puzzles"), "*.xml")) {
+            for (Path p : xmls) Files.copy(p, bundle.resolve(p.getFileName()));
+        }
+        for (String serial : new String[] {"0091", "0092"})
+            Files.writeString(bundle.resolve("MOSA" + serial + ".xml"),
+                              Files.readString(Paths.get("puzzles/MOSA0005.xml")).replace("0005<", serial + "<"));
+        Files.createDirectories(files.dataDir("MOSA0091").getParent());
+        Files.writeString(files.dataDir("MOSA0091"), "a plain file");
+        CatalogTest.mkfifo(files.dataDir("MOSA0092"));
+        app = MosaroDesktop.launch(MosaroDesktop.Options.parse("--data", data.toString(), "--puzzles", bundle.toString()),
                                    exited::countDown);
         robot = new Robot();
         robot.setAutoDelay(25);
@@ -244,7 +261,8 @@ class DesktopWindowTest {
     void checkShowsTheErrorCount() throws Exception {
         int before = onSwing(() -> app.toasts.history().size());
         click(centreOf(named(app.puzzleScreen, "check", AbstractButton.class)));
-        waitUntil(() -> app.toasts.history().size() > before, 3000);
+        // Toasts wait their turn: the start's note of the skipped puzzles, the cursor tip (6 s).
+        waitUntil(() -> app.toasts.history().size() > before, 9000);
         int errors = app.core.call(app.activity::nativeGetErrorsCount);
         String expected = errors == 0 ? "No errors so far" : errors == 1 ? "1 error" : errors + " errors";
         assertEquals(expected, onSwing(() -> app.toasts.history().get(before)));
