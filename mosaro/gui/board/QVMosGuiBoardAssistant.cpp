@@ -132,7 +132,7 @@ void QVMosGuiBoard::onActionShowAssistant(eng::Ref*) {
         top->setLine(eng::Rect(line * c, gap, c, topH));
     }
     assistantHint_ = std::move(hint);
-    QVGenEnvironment::get().cancelDelayed(kAssistantTimeoutCall);
+    QVGenEnvironment::get().cancelDelayed(this, kAssistantTimeoutCall);
     // The call that runs is not cancelled from inside itself.
     QVGenEnvironment::get().performDelayed(this, [this] {
         assistantHint_.reset();
@@ -146,7 +146,7 @@ void QVMosGuiBoard::hideAssistant() {
     assistantHint_.reset();
     for (QVMosHintNode* node : {gridHintNode_.get(), leftHintNode_.get(), topHintNode_.get()})
         if (node) node->clear();
-    QVGenEnvironment::get().cancelDelayed(kAssistantTimeoutCall);
+    QVGenEnvironment::get().cancelDelayed(this, kAssistantTimeoutCall);
 }
 
 void QVMosGuiBoard::onActionFixPuzzle(eng::Ref*) {
