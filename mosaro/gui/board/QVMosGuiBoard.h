@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -565,4 +566,40 @@ protected:
         int32_t count;
     };
     std::optional<KnownRun> runs_[2];
+
+private:
+    // --- the steps of initializeGui, in order (QVMosGuiBoard.cpp) ------------
+    void createPanes(const eng::Size& boardSize, const eng::Point& coordinatesCorner);
+    void createFrozenCovers(const eng::Size& boardSize, const eng::Color4B& mid);
+    void createCropHolders();
+    void createPaneBackgrounds(const eng::Color4B& mid);
+    // The cell batch and the blank-dot batch (either null when not made).
+    std::pair<eng::SpriteBatchNode*, eng::SpriteBatchNode*> createCellBatches(int32_t cells);
+    void createClueNodes(int32_t clues);
+    void allocateDisplayArrays(QVMosModelBoard* m);
+    void createCursorsAndRulers();
+    void fillCellSprites(QVMosModelBoard* m, eng::SpriteBatchNode* cellBatch, eng::SpriteBatchNode* dotBatch);
+
+    // --- the steps of initializeLayersGui, in order (QVMosGuiBoard.cpp) ------
+    // The grid's and clue areas' measures the steps place nodes by (board units).
+    struct PaneMeasures {
+        float c, gap, margin;
+        int32_t rows, cols;
+        float gridW, gridH, leftW, topH;
+        eng::Point o;
+    };
+    PaneMeasures paneMeasures(QVMosModelBoard* m);
+    void placePaneBackgrounds(const PaneMeasures& g);
+    void placeMasks(const PaneMeasures& g);
+    void placeCropHolders(const PaneMeasures& g);
+    void placeClueBackgrounds(QVMosModelBoard* m);
+    void createPaneRulers();
+    void placeCompletedLineMarkers(const PaneMeasures& g);
+
+    // --- the steps of repositionPanes, in order (QVMosGuiBoardPanes.cpp) -----
+    void placePanesTogether();
+    void placeFrozenPanes();
+    void scaleClueNumbers(bool frozen);
+    void placeFrozenCovers(bool frozen, const eng::Point& leftInner, const eng::Point& topInner);
+    void placeCropRectangles(const eng::Point& topInner);
 };
