@@ -106,7 +106,7 @@ bool QVMosGuiBoard::init() {
     markBlankCells_ = settings->getBoolForKey(SETTING_MARK_BLANK_CELLS, false);
     updatePreferences();
     panesFreeze_ = false;
-    rulersState_ = 0;
+    rulersState_ = kMosRulersOff;
     topPaneUserScale_ = leftPaneUserScale_ = 1.0f;
 
     // Model notifications from another model (a puzzle opened after this
@@ -236,7 +236,7 @@ void QVMosGuiBoard::initializeGui() {
     layoutPass_ = true;
     repositionPanes();
     layoutPass_ = false;
-    if (!precisionCursorMode_ && rulersState_ == 2) snapCursorToRulers();
+    if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked) snapCursorToRulers();
     refreshCursorLocation(eng::Point(0, 0));
 }
 

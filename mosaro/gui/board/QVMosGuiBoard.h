@@ -111,6 +111,14 @@ enum QVMosGuiBoardZ : int {
     kMosZStrip = 5,
 };
 
+// The rulers' states, as the host sets them and the view-state file keeps
+// them ("rulersState"); the values cross both, so they never change.
+enum QVMosGuiRulersState : int {
+    kMosRulersOff = 0,     // hidden, unless precision mode shows them
+    kMosRulersFollow = 1,  // they follow the cursor
+    kMosRulersLocked = 2,  // they stay where they are; taps and paint lines keep to them
+};
+
 // Delayed-call identifiers of the board.
 enum QVMosGuiBoardDelayedCall : int {
     kMosCallRulersDisplay = 999,
@@ -338,6 +346,7 @@ public:
 
     // --- precision cursor and rulers (QVMosGuiBoardCursor.cpp) -----------------
     void setPrecisionCursorMode(bool on);
+    // A QVMosGuiRulersState value.
     virtual int getRulersState() { return rulersState_; }
     virtual void setRulersState(int state);
     bool isRowRulerLocked();
@@ -509,7 +518,7 @@ protected:
     bool showErrorsSetting_ = false;
     bool precisionCursorMode_ = false;
     bool panesFreeze_ = false;
-    int rulersState_ = 0;
+    int rulersState_ = kMosRulersOff;
     bool showCoordinates_ = false;
     bool showBlockCounter_ = false;
     bool checkOffHints_ = false;

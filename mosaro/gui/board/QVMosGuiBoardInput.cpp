@@ -105,7 +105,7 @@ void QVMosGuiBoard::onTapGesture(QVGenGuiGestureState, const eng::Point& locatio
         if (snap->getCol() >= 0 && isPointOnLeftPane(cursorPoint)) return;
         if (snap->getRow() >= 0 && isPointOnTopPane(cursorPoint)) return;
     }
-    if (!precisionCursorMode_ && rulersState_ == 2 && snap) {
+    if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked && snap) {
         // Locked rulers: only the cells and clues on their lines take taps.
         bool onRow = position->getRow() == snap->getRow() && position->getRow() >= 0;
         bool onCol = position->getCol() == snap->getCol() && position->getCol() >= 0;
@@ -113,7 +113,7 @@ void QVMosGuiBoard::onTapGesture(QVGenGuiGestureState, const eng::Point& locatio
     }
     flushChangedCells();
     if (!precisionCursorMode_) {
-        if (isPointOnTopPane(tapPoint) || isPointOnLeftPane(tapPoint) || rulersState_ == 2)
+        if (isPointOnTopPane(tapPoint) || isPointOnLeftPane(tapPoint) || rulersState_ == kMosRulersLocked)
             model_->setSelectedCell(position.get());
         else
             refreshCursorLocation(getCursorCenterAt(t) - cursorPoint);
@@ -195,7 +195,7 @@ bool QVMosGuiBoard::initPressGesture(const eng::Point& point) {
     if (cell < 0 || !getGridVisibleBounds().containsPoint(point)) return false;
     eng::RefPtr<QVGenModelPosition> position = getCursorPositionAt(point);
     QVGenModelPosition* snap = cursorSnapPosition_.get();
-    if (!precisionCursorMode_ && rulersState_ == 2 && snap && position->getRow() != snap->getRow() &&
+    if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked && snap && position->getRow() != snap->getRow() &&
         position->getCol() != snap->getCol())
         return false;
     if (!isRowRulerLocked() && !isColRulerLocked()) {
@@ -299,7 +299,8 @@ void QVMosGuiBoard::onDragGesture(QVGenGuiGestureState state, const eng::Point& 
                 updateCellDrag(cell);
                 gestureActive_ = true;
             }
-        } else if ((precisionCursorMode_ && rulersState_ == 2) || (!precisionCursorMode_ && rulersState_ != 0)) {
+        } else if ((precisionCursorMode_ && rulersState_ == kMosRulersLocked) ||
+                   (!precisionCursorMode_ && rulersState_ != kMosRulersOff)) {
             decideRulerDrag(p);
         }
         if (gestureActive_) {
@@ -345,7 +346,7 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
         // A long press released without dragging acts as a tap.
         if (gestureActive_) resetTapCycle();
         else updateTapGesture(point);
-        if (!precisionCursorMode_ && rulersState_ == 2) snapCursorToRulers();
+        if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked) snapCursorToRulers();
     }
     if (gestureActive_) {
         // Commit the line. A cell that holds another value than empty and the

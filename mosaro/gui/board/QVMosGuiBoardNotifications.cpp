@@ -217,7 +217,7 @@ void QVMosGuiBoard::onDataUpdated(eng::Ref*) {
     if (!model_->getIsSolved()) {
         if (model_->getIsCleared()) {
             panesFreeze_ = false;
-            rulersState_ = 0;
+            rulersState_ = kMosRulersOff;
             leftPaneUserScale_ = topPaneUserScale_ = 1;
             updateLayersDisplay();
         }

@@ -147,7 +147,7 @@ void QVMosGuiBoard::placeFrozenCovers(bool frozen, const eng::Point& leftInner, 
     } else {
         const eng::Point winTopLeft = convertToNodeSpace(eng::Point(0, win.height));
         const eng::Point winBottomRight = convertToNodeSpace(eng::Point(win.width, 0));
-        const bool strips = rulersState_ != 0 || precisionCursorMode_;
+        const bool strips = rulersState_ != kMosRulersOff || precisionCursorMode_;
         if (corner) {
             corner->setPosition(eng::Point(winTopLeft.x, topInner.y + 0.5f));
             corner->setContentSize(
