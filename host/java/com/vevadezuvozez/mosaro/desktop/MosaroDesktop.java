@@ -261,6 +261,7 @@ public final class MosaroDesktop {
         catalogScreen.setEntries(catalog.entries());
         cards.show(deck, "catalog");
         frame.setTitle("Mosaro");
+        catalogScreen.focusList();  // now that it shows
     }
 
     private void leavePuzzle() {
