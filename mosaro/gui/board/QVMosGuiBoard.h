@@ -289,6 +289,13 @@ public:
     virtual void setAlternateBarPinned(bool pinned);
     virtual bool getAlternateBarPinned() { return alternateBarPinned_; }
 
+    // The smallest contrast of a clue number against its cell.
+    static constexpr double kMinClueContrast = 3.0;
+    // The cell and number colours of a clue of that palette colour, checked
+    // off or not (QVMosGuiBoardClues.cpp); the number always reaches
+    // kMinClueContrast against the cell.
+    static void clueColours(const eng::Color3B& clue, bool checkedOff, eng::Color3B& back, eng::Color3B& number);
+
     // --- drag counter (QVMosGuiBoardDragCounter.cpp) ---------------------------
     void updateDragCounter();
     void refreshDragCounterLocation(const eng::Point& point);
