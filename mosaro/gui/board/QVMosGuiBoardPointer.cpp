@@ -22,7 +22,7 @@ namespace {
 
 // The hover bands: the bar's accent colour, light enough that the cells,
 // blanks and clue digits under it keep their contrast.
-const eng::Color4B kHoverColour(46, 111, 142, 38);
+const eng::Color4B kHoverColour(46, 111, 142, 56);
 
 eng::Point windowToGL(const eng::Point& window) { return eng::Director::getInstance()->convertToGL(window); }
 

@@ -46,6 +46,7 @@ final class CatalogScreen extends JPanel {
         JPanel head = new JPanel(new BorderLayout());
         head.setBorder(BorderFactory.createEmptyBorder(14, 16, 10, 16));
         head.add(title, BorderLayout.WEST);
+        summary.setName("summary");
         head.add(summary, BorderLayout.EAST);
         add(head, BorderLayout.NORTH);
 
@@ -108,8 +109,10 @@ final class CatalogScreen extends JPanel {
 
     /** The list takes the keys whenever the catalogue shows (also right after a puzzle is left). */
     void focusList() {
-        list.requestFocusInWindow();
-        javax.swing.SwingUtilities.invokeLater(list::requestFocusInWindow);
+        // requestFocus, not requestFocusInWindow: after a dialog closes, not every window manager gives
+        // the window its focus back.
+        list.requestFocus();
+        javax.swing.SwingUtilities.invokeLater(list::requestFocus);
     }
 
     JList<Catalog.Entry> puzzleList() {

@@ -87,6 +87,8 @@ final class PuzzleScreen extends JPanel {
         undo.addActionListener(e -> command(activity::nativeUndo));
         redo.addActionListener(e -> command(activity::nativeRedo));
         title.setFont(title.getFont().deriveFont(Font.BOLD, 15f));
+        // A long name gives way (shown with "...") rather than push the bar's buttons out of the window.
+        title.setMinimumSize(new Dimension(40, 20));
         time.setName("time");
         time.setFont(time.getFont().deriveFont(Font.PLAIN, 14f));
         time.setToolTipText("Play time");
