@@ -25,12 +25,6 @@ bool Rect::containsPoint(const Point& p) const {
     return p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
 }
 
-bool Rect::intersectsRect(const Rect& other) const {
-    Rect r = standardized(), o = other.standardized();
-    return !(r.getMaxX() < o.getMinX() || o.getMaxX() < r.getMinX() || r.getMaxY() < o.getMinY() ||
-             o.getMaxY() < r.getMinY());
-}
-
 Rect Rect::intersection(const Rect& other) const {
     Rect r = standardized(), o = other.standardized();
     float x0 = std::max(r.getMinX(), o.getMinX());
@@ -38,15 +32,6 @@ Rect Rect::intersection(const Rect& other) const {
     float x1 = std::min(r.getMaxX(), o.getMaxX());
     float y1 = std::min(r.getMaxY(), o.getMaxY());
     if (x1 < x0 || y1 < y0) return Rect();
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
-Rect Rect::unionWith(const Rect& other) const {
-    Rect r = standardized(), o = other.standardized();
-    float x0 = std::min(r.getMinX(), o.getMinX());
-    float y0 = std::min(r.getMinY(), o.getMinY());
-    float x1 = std::max(r.getMaxX(), o.getMaxX());
-    float y1 = std::max(r.getMaxY(), o.getMaxY());
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -77,14 +62,6 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
 AffineTransform AffineTransform::concat(const AffineTransform& t) const {
     return make(a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c, c * t.b + d * t.d,
                 tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty);
-}
-
-AffineTransform AffineTransform::translate(float x, float y) const {
-    return make(a, b, c, d, tx + a * x + c * y, ty + b * x + d * y);
-}
-
-AffineTransform AffineTransform::scale(float sx, float sy) const {
-    return make(a * sx, b * sx, c * sy, d * sy, tx, ty);
 }
 
 AffineTransform AffineTransform::rotate(float radians) const {

@@ -48,11 +48,9 @@ struct Rect {
     Rect standardized() const;
     // Inclusive of the edges, after standardising.
     bool containsPoint(const Point& p) const;
-    bool intersectsRect(const Rect& other) const;
     // The common area of two standardised rectangles; a zero rectangle when
     // they do not overlap.
     Rect intersection(const Rect& other) const;
-    Rect unionWith(const Rect& other) const;
     bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
 };
 
@@ -71,8 +69,6 @@ struct AffineTransform {
     Rect applyToRect(const Rect& r) const;
     // This transform followed by `then`.
     AffineTransform concat(const AffineTransform& then) const;
-    AffineTransform translate(float x, float y) const;
-    AffineTransform scale(float sx, float sy) const;
     AffineTransform rotate(float radians) const;
     AffineTransform invert() const;
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }

@@ -40,7 +40,6 @@ String* String::createWithFormat(const char* format, ...) {
 }
 
 int String::intValue() const { return std::atoi(text_.c_str()); }
-float String::floatValue() const { return static_cast<float>(std::atof(text_.c_str())); }
 
 bool String::boolValue() const {
     if (text_.empty()) return false;

@@ -22,9 +22,8 @@ public:
     const std::string& getString() const { return text_; }
     const char* getCString() const { return text_.c_str(); }
     size_t length() const { return text_.size(); }
-    // Leading decimal number of the text, 0 when there is none (as atoi / atof).
+    // Leading decimal number of the text, 0 when there is none (as atoi).
     int intValue() const;
-    float floatValue() const;
     // True for a text starting with 1-9, 't', 'T', 'y' or 'Y'.
     bool boolValue() const;
     bool isEqualToString(const std::string& text) const { return text_ == text; }

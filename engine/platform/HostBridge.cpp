@@ -83,11 +83,6 @@ void InProcessHost::unregisterMethod(const std::string& classPath, const std::st
     methods_.erase(Key(classPath, name, signature));
 }
 
-bool InProcessHost::hasMethod(const std::string& classPath, const std::string& name,
-                              const std::string& signature) const {
-    return methods_.count(Key(classPath, name, signature)) != 0;
-}
-
 bool InProcessHost::callStatic(const std::string& classPath, const std::string& name, const std::string& signature,
                                const HostArgs& args, HostValue* result) {
     auto it = methods_.find(Key(classPath, name, signature));

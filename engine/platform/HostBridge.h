@@ -116,7 +116,6 @@ public:
                         Method method);
     void unregisterMethod(const std::string& classPath, const std::string& name, const std::string& signature);
     void clear() { methods_.clear(); }
-    bool hasMethod(const std::string& classPath, const std::string& name, const std::string& signature) const;
 
     bool callStatic(const std::string& classPath, const std::string& name, const std::string& signature,
                     const HostArgs& args, HostValue* result) override;

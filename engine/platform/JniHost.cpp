@@ -54,8 +54,6 @@ jint jniRegisterVM(JavaVM* vm) {
     return JNI_VERSION_1_4;
 }
 
-JavaVM* jniJavaVM() { return javaVM; }
-
 JNIEnv* jniEnv() {
     if (!javaVM) return nullptr;
     void* env = nullptr;

@@ -28,7 +28,6 @@ namespace eng {
 // Stores the virtual machine; returns the JNI version the core needs
 // (JNI_VERSION_1_4). The library's JNI_OnLoad calls it.
 jint jniRegisterVM(JavaVM* vm);
-JavaVM* jniJavaVM();
 // The JNIEnv of the current thread, attaching the thread when needed; null
 // without a virtual machine or when attaching fails.
 ENG_EXPORT JNIEnv* jniEnv();

@@ -49,12 +49,6 @@ void GLView::endFrame() {
     renderer_->endFrame();
 }
 
-Status GLView::saveFramePng(const std::string& path) {
-    RefPtr<Image> frame = newFrameImage();
-    if (!frame) return Status::failure("no frame");
-    return frame->saveToPng(path);
-}
-
 const RenderStats& GLView::lastFrameStats() const {
     static const RenderStats none;
     return renderer_ ? renderer_->lastFrameStats() : none;

@@ -35,7 +35,6 @@ public:
 
     // The frame target as a new image.
     RefPtr<Image> newFrameImage() { return context_.newFrameImage(); }
-    Status saveFramePng(const std::string& path);
     const RenderStats& lastFrameStats() const;
 
     // What the platform does to a backgrounded app: the context and every GL

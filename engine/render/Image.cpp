@@ -170,16 +170,4 @@ void Image::setPixel(int x, int y, const Color4B& c) {
     p[3] = c.a;
 }
 
-void Image::flipVertically() {
-    size_t row = size_t(width_) * 4;
-    std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < height_ / 2; ++y) {
-        uint8_t* a = &pixels_[size_t(y) * row];
-        uint8_t* b = &pixels_[size_t(height_ - 1 - y) * row];
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
-    }
-}
-
 }  // namespace eng

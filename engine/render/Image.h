@@ -57,7 +57,6 @@ public:
     // Transparent black outside the image.
     Color4B pixelAt(int x, int y) const;
     void setPixel(int x, int y, const Color4B& c);
-    void flipVertically();
 
 private:
     std::vector<uint8_t> pixels_;

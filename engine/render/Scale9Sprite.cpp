@@ -18,10 +18,6 @@ Scale9Sprite* Scale9Sprite::createWithTexture(Texture2D* texture, const Rect& te
     return autoreleased(s);
 }
 
-Scale9Sprite* Scale9Sprite::create(const std::string& contentName) {
-    return createWithTexture(TextureCache::getInstance()->addImage(contentName));
-}
-
 bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& texels) {
     if (!texture || !Node::init()) return false;
     texture_ = texture;
@@ -30,15 +26,6 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& texels) {
     setAnchorPoint(Point(0.5f, 0.5f));
     setContentSize(rect_.size);
     return true;
-}
-
-void Scale9Sprite::setCapInsets(const Rect& middle) {
-    Rect m = middle.standardized();
-    left_ = m.getMinX();
-    top_ = m.getMinY();
-    right_ = rect_.size.width - m.getMaxX();
-    bottom_ = rect_.size.height - m.getMaxY();
-    noteSceneChange();
 }
 
 void Scale9Sprite::draw(Renderer* r, const AffineTransform& nodeToWorld) {

@@ -15,7 +15,6 @@ class Scale9Sprite : public Node {
 public:
     static Scale9Sprite* createWithTexture(Texture2D* texture);
     static Scale9Sprite* createWithTexture(Texture2D* texture, const Rect& texels);
-    static Scale9Sprite* create(const std::string& contentName);
 
     bool initWithTexture(Texture2D* texture, const Rect& texels);
 
@@ -42,8 +41,6 @@ public:
     float getInsetRight() const { return right_; }
     float getInsetTop() const { return top_; }
     float getInsetBottom() const { return bottom_; }
-    // The middle rectangle, in texels of the texture rectangle.
-    void setCapInsets(const Rect& middle);
     void setPreferredSize(const Size& size) { setContentSize(size); }
 
     const BlendFunc& getBlendFunc() const { return blend_; }

@@ -56,8 +56,6 @@ void tintVertices(Quad& q, const Color3B& color, uint8_t opacity, bool premultip
     }
 }
 
-Sprite* Sprite::create() { return createWith<Sprite>(); }
-
 Sprite* Sprite::create(const std::string& contentName) {
     Texture2D* texture = TextureCache::getInstance()->addImage(contentName);
     return texture ? createWithTexture(texture) : nullptr;
@@ -98,21 +96,9 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& texels) {
     if (!texture || !init()) return false;
     texture_ = texture;
-    if (!blendSet_) blend_ = texture->defaultBlendFunc();
+    blend_ = texture->defaultBlendFunc();
     setTextureRect(texels);
     return true;
-}
-
-void Sprite::setTexture(Texture2D* texture) {
-    if (texture == texture_.get()) return;
-    texture_ = texture;
-    if (texture && !blendSet_) blend_ = texture->defaultBlendFunc();
-    if (texture) {
-        Size s = texture->getContentSize();
-        bool fits = rect_.size.width > 0 && rect_.getMaxX() <= s.width && rect_.getMaxY() <= s.height;
-        if (!fits) setTextureRect(Rect(Point(), s));
-    }
-    markDirty();
 }
 
 void Sprite::setTextureRect(const Rect& texels) {
@@ -131,12 +117,6 @@ void Sprite::setFlipY(bool flip) {
     if (flip == flipY_) return;
     flipY_ = flip;
     markDirty();
-}
-
-void Sprite::setBlendFunc(const BlendFunc& blend) {
-    blend_ = blend;
-    blendSet_ = true;
-    noteSceneChange();
 }
 
 void Sprite::markDirty() {

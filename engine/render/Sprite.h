@@ -23,7 +23,6 @@ class SpriteBatchNode;
 
 class Sprite : public Node {
 public:
-    static Sprite* create();
     // A sprite of a content image (through the texture cache).
     static Sprite* create(const std::string& contentName);
     static Sprite* createWithTexture(Texture2D* texture);
@@ -36,8 +35,6 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& texels);
 
     Texture2D* getTexture() const { return texture_.get(); }
-    // Keeps the rectangle when it still fits, else takes the whole texture.
-    void setTexture(Texture2D* texture);
     const Rect& getTextureRect() const { return rect_; }
     // Also sets the content size to the rectangle's size.
     void setTextureRect(const Rect& texels);
@@ -50,7 +47,6 @@ public:
     void setFlippedY(bool flip) { setFlipY(flip); }
 
     const BlendFunc& getBlendFunc() const { return blend_; }
-    void setBlendFunc(const BlendFunc& blend);
 
     SpriteBatchNode* getBatchNode() const { return batch_; }
 
@@ -89,7 +85,6 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     BlendFunc blend_ = BlendFunc::premultiplied();
-    bool blendSet_ = false;
 
     // Set while the sprite is a child of a batch.
     SpriteBatchNode* batch_ = nullptr;

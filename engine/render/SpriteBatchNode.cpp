@@ -14,7 +14,6 @@ SpriteBatchNode::LatticeMode g_latticeMode = SpriteBatchNode::LatticeMode::Auto;
 }  // namespace
 
 void SpriteBatchNode::setLatticeMode(LatticeMode mode) { g_latticeMode = mode; }
-SpriteBatchNode::LatticeMode SpriteBatchNode::getLatticeMode() { return g_latticeMode; }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t capacity) {
     auto* b = new SpriteBatchNode();
@@ -58,14 +57,6 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {
     return true;
 }
 
-void SpriteBatchNode::setTexture(Texture2D* texture) {
-    if (!texture || texture == texture_.get()) return;
-    texture_ = texture;
-    blend_ = texture->defaultBlendFunc();
-    firstStale_ = 0;  // texture coordinates follow the texture's size
-    orderDirty_ = true;
-}
-
 void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
     auto* sprite = dynamic_cast<Sprite*>(child);
     if (sprite && sprite->batch_ && sprite->batch_ != this) return;  // refused by Node too: it has a parent
@@ -105,10 +96,6 @@ void SpriteBatchNode::removeChild(Node* child, bool cleanup) {
 void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* c : getChildren()) detach(c);
     Node::removeAllChildrenWithCleanup(cleanup);
-}
-
-void SpriteBatchNode::removeChildAtIndex(size_t index, bool cleanup) {
-    if (index < getChildrenCount()) removeChild(getChildren()[index], cleanup);
 }
 
 void SpriteBatchNode::markQuadDirty(Sprite* sprite) {

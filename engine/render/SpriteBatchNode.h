@@ -52,7 +52,6 @@ public:
     bool initWithTexture(Texture2D* texture, size_t capacity);
 
     Texture2D* getTexture() const { return texture_.get(); }
-    void setTexture(Texture2D* texture);
     const BlendFunc& getBlendFunc() const { return blend_; }
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
 
@@ -61,7 +60,6 @@ public:
     void reorderChild(Node* child, int zOrder) override;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
-    void removeChildAtIndex(size_t index, bool cleanup = true);
 
     void visit(Renderer* r, const AffineTransform& parentToWorld) override;
 
@@ -79,7 +77,6 @@ public:
     // quads.
     enum class LatticeMode { Auto, Always, Never };
     static void setLatticeMode(LatticeMode mode);
-    static LatticeMode getLatticeMode();
     static constexpr size_t kLatticeMinSprites = 1024;
     // The sprites form a lattice (as of the last frame), and the last frame
     // drew them as one.

@@ -109,11 +109,6 @@ GLuint Texture2D::getName() {
     return isResident() ? name_ : 0;
 }
 
-void Texture2D::bind() {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, getName());
-}
-
 void Texture2D::applyFilter() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(filter_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(filter_));
@@ -154,21 +149,6 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     textures_[name] = texture;
     return texture;
 }
-
-void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
-    if (!texture) {
-        removeTextureForKey(key);
-        return;
-    }
-    textures_[key] = texture;
-}
-
-Texture2D* TextureCache::textureForKey(const std::string& key) const {
-    auto it = textures_.find(key);
-    return it == textures_.end() ? nullptr : it->second.get();
-}
-
-void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 

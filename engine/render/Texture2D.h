@@ -52,8 +52,6 @@ public:
     // The GL name in the current context, uploading or rebuilding first when
     // the texture belongs to an older context; 0 when there is no context.
     GLuint getName();
-    // Binds to texture unit 0 (uploading or rebuilding as getName does).
-    void bind();
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -110,10 +108,6 @@ public:
     // The texture of a content image (premultiplied on load); null, with an
     // error in the log, when the file is missing or not a readable PNG.
     Texture2D* addImage(const std::string& name);
-    // Keeps `texture` under `key` (replacing what was there).
-    void addTexture(const std::string& key, Texture2D* texture);
-    Texture2D* textureForKey(const std::string& key) const;
-    void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     // Drops the textures nobody else holds.
     void removeUnusedTextures();

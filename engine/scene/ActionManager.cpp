@@ -129,11 +129,6 @@ void ActionManager::resumeTarget(Node* target) {
     if (Record* rec = find(target)) rec->paused = false;
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
-    Record* rec = find(target);
-    return rec && rec->paused;
-}
-
 void ActionManager::update(float dt) {
     bool outer = !updating_;
     updating_ = true;

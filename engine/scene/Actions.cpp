@@ -148,21 +148,6 @@ void ScaleTo::update(float t) {
     }
 }
 
-ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    ScaleBy* a = createWith<ScaleBy>(duration, factorX, factorY);
-    if (a) {
-        a->factorX_ = factorX;
-        a->factorY_ = factorY;
-    }
-    return a;
-}
-
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
-    endX_ = startX_ * factorX_;
-    endY_ = startY_ * factorY_;
-}
-
 // --- fade --------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createWith<FadeTo>(duration, opacity); }
@@ -183,8 +168,6 @@ void FadeTo::update(float t) {
     float v = from_ + (float(to_) - float(from_)) * t;
     target_->setOpacity(static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v)))));
 }
-
-FadeIn* FadeIn::create(float duration) { return createWith<FadeIn>(duration, uint8_t(255)); }
 
 FadeOut* FadeOut::create(float duration) { return createWith<FadeOut>(duration, uint8_t(0)); }
 
@@ -227,8 +210,6 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& list) { return chain<Sequence>(list, "Sequence"); }
-
-Sequence* Sequence::createWithArray(const Array* actions) { return create(fromArray(actions, "Sequence")); }
 
 bool Sequence::init(FiniteTimeAction* first, FiniteTimeAction* second) {
     initWithDuration(first->getDuration() + second->getDuration());
@@ -284,10 +265,6 @@ void Sequence::update(float t) {
 }
 
 // --- spawn ---------------------------------------------------------------------
-
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create(std::vector<FiniteTimeAction*>{first, second});
-}
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& list) { return chain<Spawn>(list, "Spawn"); }
 
@@ -437,23 +414,9 @@ T* createEase(ActionInterval* action, float rate, const char* who) {
 }  // namespace
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) { return createEase<EaseIn>(action, rate, "EaseIn"); }
-EaseOut* EaseOut::create(ActionInterval* action, float rate) { return createEase<EaseOut>(action, rate, "EaseOut"); }
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return createEase<EaseInOut>(action, rate, "EaseInOut");
-}
 
 void EaseIn::update(float t) {
     if (target_) inner_->update(std::pow(t, rate_));
-}
-
-void EaseOut::update(float t) {
-    if (target_) inner_->update(rate_ != 0 ? std::pow(t, 1 / rate_) : 1.0f);
-}
-
-void EaseInOut::update(float t) {
-    if (!target_) return;
-    t *= 2;
-    inner_->update(t < 1 ? 0.5f * std::pow(t, rate_) : 1.0f - 0.5f * std::pow(2 - t, rate_));
 }
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 // call-backs, and their combinations (sequence, spawn, repeat, easing).
 //
 // An action runs on one node through the action manager (Node::runAction).
-// It is started when it is added (so MoveBy / ScaleBy / FadeTo take the
+// It is started when it is added (so MoveBy / ScaleTo / FadeTo take the
 // node's state at that moment as their start) and then stepped once per
 // frame; the first step after the start counts no time, so an action of d
 // seconds lands exactly after d seconds of frames following the one in which
@@ -125,17 +125,6 @@ protected:
     float endX_ = 1, endY_ = 1, startX_ = 1, startY_ = 1;
 };
 
-// Multiplies the scale the node has when the action starts.
-class ScaleBy : public ScaleTo {
-public:
-    static ScaleBy* create(float duration, float factor) { return create(duration, factor, factor); }
-    static ScaleBy* create(float duration, float factorX, float factorY);
-    void startWithTarget(Node* target) override;
-
-private:
-    float factorX_ = 1, factorY_ = 1;
-};
-
 // Opacity from the node's opacity at the start to a target value.
 class FadeTo : public ActionInterval {
 public:
@@ -146,11 +135,6 @@ public:
 
 protected:
     uint8_t to_ = 255, from_ = 255;
-};
-
-class FadeIn : public FadeTo {
-public:
-    static FadeIn* create(float duration);
 };
 
 class FadeOut : public FadeTo {
@@ -215,8 +199,6 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    // Members of the array that are not finite-time actions are skipped.
-    static Sequence* createWithArray(const Array* actions);
     template <class... Rest>
     static Sequence* create(FiniteTimeAction* first, Rest*... rest) {
         return create(std::vector<FiniteTimeAction*>{first, rest...});
@@ -237,7 +219,6 @@ private:
 // are skipped with a log line; an empty list does nothing.
 class Spawn : public ActionInterval {
 public:
-    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* createWithArray(const Array* actions);
     template <class... Rest>
@@ -283,8 +264,7 @@ private:
     RefPtr<ActionInterval> inner_;
 };
 
-// Changes the pace of an action: EaseIn starts slowly (t^rate), EaseOut ends
-// slowly (t^(1/rate)), EaseInOut does both.
+// Changes the pace of an action: EaseIn starts slowly (t^rate).
 class EaseRateAction : public ActionInterval {
 public:
     bool init(ActionInterval* action, float rate);
@@ -299,18 +279,6 @@ protected:
 class EaseIn : public EaseRateAction {
 public:
     static EaseIn* create(ActionInterval* action, float rate);
-    void update(float t) override;
-};
-
-class EaseOut : public EaseRateAction {
-public:
-    static EaseOut* create(ActionInterval* action, float rate);
-    void update(float t) override;
-};
-
-class EaseInOut : public EaseRateAction {
-public:
-    static EaseInOut* create(ActionInterval* action, float rate);
     void update(float t) override;
 };
 

@@ -231,10 +231,6 @@ Point Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Point();
 }
 
-Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Point();
-}
-
 Rect Node::boundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
@@ -354,12 +350,6 @@ void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this
 bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
 
 void Node::unscheduleAllSelectors() { scheduler_->unscheduleAllForTarget(this); }
-
-void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler_->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
-}
-
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
 
 void Node::pauseSchedulerAndActions() {
     scheduler_->pauseTarget(this);

@@ -180,7 +180,6 @@ public:
     Point convertToWorldSpaceAR(const Point& nodePoint) const;
     // The touch's location (design points) in node space.
     Point convertTouchToNodeSpace(const Touch* touch) const;
-    Point convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's coordinates.
     Rect boundingBox() const;
     Rect getBoundingBox() const { return boundingBox(); }
@@ -209,11 +208,6 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllSelectors();
-    // Calls update(dt) every frame.
-    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
-    void scheduleUpdateWithPriority(int priority);
-    void unscheduleUpdate();
-    virtual void update(float dt) { (void)dt; }
 
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();

@@ -147,11 +147,6 @@ void Scheduler::resumeTarget(Ref* target) {
     if (TargetRecord* rec = record(target)) rec->paused = false;
 }
 
-bool Scheduler::isTargetPaused(const Ref* target) const {
-    auto it = targets_.find(target);
-    return it != targets_.end() && it->second.paused;
-}
-
 void Scheduler::fire(Ref* target, const SchedulerFunc& callback, float dt) {
     // The call-back may release the last other reference to its target, or
     // unschedule itself (which would destroy a function we are running): keep

@@ -71,7 +71,6 @@ public:
 
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
-    bool isTargetPaused(const Ref* target) const;
 
     // Multiplies every dt (1 by default; negative values are taken as 0).
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }

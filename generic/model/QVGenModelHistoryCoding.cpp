@@ -89,11 +89,4 @@ void assignNewDataType(eng::RefPtr<eng::String>& target, const char* text) {
     target.adopt(fresh);
 }
 
-eng::RefPtr<eng::Integer> integerObject(int value) {
-    if (eng::Integer* common = eng::Integer::shared(value)) return eng::RefPtr<eng::Integer>(common);
-    eng::RefPtr<eng::Integer> fresh = eng::adoptRef(new eng::Integer());
-    fresh->init(value);
-    return fresh;
-}
-
 }  // namespace qvhistory

@@ -141,7 +141,5 @@ inline void assignInteger(eng::RefPtr<eng::Ref>& target, int value) {
     fresh->init(value);
     target.adopt(fresh);
 }
-// An integer object with `value`: shared for small values, new otherwise.
-eng::RefPtr<eng::Integer> integerObject(int value);
 
 }  // namespace qvhistory

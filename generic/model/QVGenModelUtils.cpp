@@ -45,10 +45,6 @@ eng::String* QVGenModelUtils::generateMapKey(int32_t a, int32_t b, int32_t c) {
     return eng::String::createWithFormat("%d,%d,%d", a, b, c);
 }
 
-std::string QVGenModelUtils::mapKeyText(int32_t a, int32_t b) {
-    return std::to_string(a) + "," + std::to_string(b);
-}
-
 void QVGenModelUtils::safeArrayInsertObject(eng::Array* array, eng::Ref* object, int32_t index) {
     safeArrayInsertObject(array, object, index, placeholder());
 }

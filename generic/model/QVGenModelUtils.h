@@ -26,8 +26,6 @@ public:
     static eng::String* generateMapKey(int32_t a);
     static eng::String* generateMapKey(int32_t a, int32_t b);
     static eng::String* generateMapKey(int32_t a, int32_t b, int32_t c);
-    // The same texts as plain strings, for lookups that need no object.
-    static std::string mapKeyText(int32_t a, int32_t b);
 
     // Pads with the filler (the placeholder by default) while index >= count,
     // then replaces the member at index. A negative index or no array does

@@ -1,6 +1,6 @@
 // JNI exports of the game's puzzle screen class
 // com.vevadezuvozez.mosaro.MosPuzzleActivity: each converts its arguments and
-// calls the C++ entry of the same name (mosaro/QVMosHostEntries.h).
+// calls the C++ entry of the same name (mosaro/app/QVMosHostEntries.h).
 #include <jni.h>
 
 #include "mosaro/app/QVMosHostEntries.h"

@@ -388,40 +388,10 @@ void locate(Scratch& work) {
     std::vector<Clue>& settledAt = work.settledAt;  // bounds at each layer's settled run
     settledAt.resize(clues.size());
 
-    // SEED: what the rounds cost, as measured on the benchmark's boards
-    // (bench/bench_checkoff.cpp). A line of 25 cells and 10 clues takes about
-    // 3 rounds, one of 200 cells and 70 clues about 5 (34 runs of a colour's
-    // passes, a third of which move nothing). The instructions per cell of
-    // the board differ by less than a tenth between 25 and 200 cells (10
-    // colours: about 1,510 and 1,650, under callgrind); what makes
-    // BM_FullBoardRecheck slower per cell at 200 is that the processor
-    // learns the branches of a small board rechecked again and again
-    // (BM_FullBoardRecheckVaried, with as many lines at every size, is as
-    // fast per cell at 200 as at 25, or 1.2x slower).
-    // Tried, all giving the same bounds and none measurably faster:
-    // - running a colour only when the packing moved one of its bounds or
-    //   one of its clues became complete; carrying the packing on only from
-    //   the bounds the passes moved; looking for complete clues only among
-    //   the clues whose bounds moved; reusing a pass's walk for a clue that
-    //   comes back with the same position and bounds (a quarter of the walks);
-    // - tests, bound updates and the packing without branches; a bisection
-    //   without branches, and tables of the next and previous painted cell
-    //   (39 % fewer mispredicted branches in callgrind's model, 6 % more
-    //   instructions, no faster on the processor);
-    // - leaving out the runs that would move nothing: a run that reached its
-    //   end leaves bounds at which every pass stops at once at every clue as
-    //   soon as the gaps hold and no run touches a cell of its colour at its
-    //   bounds (checked per clue; a proof from what each pass tests, and a
-    //   random test of over a million such runs, agree), and that stays true
-    //   around clues that become complete or that the packing moves when the
-    //   clues next to them are checked again. It cut the runs of a 10-colour
-    //   line of 200 from 34.6 to 23.3, but a run that moves nothing stops at
-    //   once at every clue and costs what the checks cost: 11 % more
-    //   instructions.
-    // The walks step about half a cell a clue, so jumping over blocked
-    // windows has nothing to save. Reading the line from a plain copy of the
-    // cell values instead of the cell objects saved 4 % (200 x 200, 2
-    // colours): not worth keeping such a copy true beside the model.
+    // The rounds stay this plain on purpose: the schedules that look cheaper
+    // (finer skips, passes without branches, jumps over blocked windows, a
+    // plain copy of the cells) gave the same bounds and were not measurably
+    // faster. The figures are in bench/README.md, beside the benchmark.
     bool changed;
     bool checked = false;  // complete clues have been looked for since the bounds last moved
     do {

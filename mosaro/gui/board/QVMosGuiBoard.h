@@ -9,17 +9,22 @@
 // pane are placed relative to O (updateLayersDisplay moves them there), so
 // cell (row, col) has its bottom-left corner at (col*32, -(row+1)*32) in them.
 //
-// The class is implemented across several files, one per concern:
-//   QVMosGuiBoard.cpp              creation, node tree, line lists, sizes, zoom, drawNode
-//   QVMosGuiBoardClues.cpp         clue, counter and numbering glyphs
-//   QVMosGuiBoardUpdates.cpp       cells, clues and completed-line markers on screen
-//   QVMosGuiBoardPanes.cpp         pane placement and frozen panes
-//   QVMosGuiBoardPrefs.cpp         preferences, host-set states, view-state elements
+// The class is implemented across several files, one per concern (the layers
+// around it and what a game plugs in: docs/ARCHITECTURE.md):
+//   QVMosGuiBoard.cpp              creation, the node tree (initializeGui and initializeLayersGui,
+//                                  each with its steps), line lists, sizes, zoom, drawNode, the
+//                                  playing / solved display
+//   QVMosGuiBoardClues.cpp         clue, counter and numbering glyphs; a clue's colours (updateHintCell)
+//   QVMosGuiBoardUpdates.cpp       a cell's sprites (updateCell), every cell and clue (updateAll)
+//   QVMosGuiBoardPanes.cpp         pane placement and frozen panes (repositionPanes and its steps)
+//   QVMosGuiBoardPrefs.cpp         preferences, host-set states, view-state elements, orientation
 //   QVMosGuiBoardDragCounter.cpp   the bubble shown while painting
-//   QVMosGuiBoardNotifications.cpp model and action notification handlers, errors, solved animation
+//   QVMosGuiBoardNotifications.cpp model and action notification handlers, line states and shown
+//                                  values, completed-line markers, errors, solved animation
 //   QVMosGuiBoardInput.cpp         touches and gestures: taps, presses, paint drags, pans, pinches
 //   QVMosGuiBoardCursor.cpp        precision cursor and rulers
-//   QVMosGuiBoardGeometry.cpp      what lies under a point, where a cell lies, visible bounds
+//   QVMosGuiBoardGeometry.cpp      what lies under a point, where a cell or clue lies, visible bounds
+//   QVMosGuiBoardDrawNode.cpp      the pane node, which draws its lines through drawNode
 #pragma once
 
 #include <cstdint>
@@ -215,7 +220,8 @@ public:
     // Places and scales the numbering labels for the current zoom and panes.
     void updateNumbering();
 
-    // --- display updates (QVMosGuiBoardUpdates.cpp) ------------------------------
+    // --- display updates (QVMosGuiBoardUpdates.cpp: updateCell, updateAll; the
+    // rest QVMosGuiBoardNotifications.cpp) -------------------------------------
     void updateCell(int32_t index);
     void updateAll();
     void updateCompletedRow(int32_t row);
