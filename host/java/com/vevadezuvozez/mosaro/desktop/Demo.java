@@ -52,13 +52,18 @@ final class Demo {
             robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
             robot.keyPress(KeyEvent.VK_1);
             robot.keyRelease(KeyEvent.VK_1);
-            // Zoom in a little about the board's centre, then move the board with the right button.
+            // Keyboard play at the precision cursor: two cells of colour 1, then a blank.
+            for (int k : new int[] {KeyEvent.VK_ENTER, KeyEvent.VK_RIGHT, KeyEvent.VK_ENTER, KeyEvent.VK_RIGHT, KeyEvent.VK_X}) {
+                robot.keyPress(k);
+                robot.keyRelease(k);
+            }
+            // Zoom in a little about the board's centre, then move the board with the middle button.
             robot.mouseMove(o.x + w / 2, o.y + h / 2);
-            robot.mouseWheel(-2);
+            robot.mouseWheel(-1);
             Thread.sleep(100);
-            robot.mousePress(InputEvent.BUTTON3_DOWN_MASK);
+            robot.mousePress(InputEvent.BUTTON2_DOWN_MASK);
             for (int i = 1; i <= 6; ++i) robot.mouseMove(o.x + w / 2 + 5 * i, o.y + h / 2 + 4 * i);
-            robot.mouseRelease(InputEvent.BUTTON3_DOWN_MASK);
+            robot.mouseRelease(InputEvent.BUTTON2_DOWN_MASK);
             Thread.sleep(1500);  // the delayed check-off and the frames after it
             robot.waitForIdle();
             Rectangle r = onSwing(() -> app.frame.getBounds());
