@@ -353,6 +353,8 @@ public:
     // Shows the row and the column under a window point in a light band
     // over grid and clues (off: hides them).
     void setHover(bool on, const eng::Point& window);
+    // -1 (the current colour), 0 (the blank) or a palette colour.
+    bool isPaintTool(int32_t tool);
     // The hovered row and column (-1 when none shows).
     int32_t getHoverRow() const { return hoverRow_; }
     int32_t getHoverCol() const { return hoverCol_; }

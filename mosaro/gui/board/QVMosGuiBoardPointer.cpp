@@ -68,6 +68,10 @@ void QVMosGuiBoard::zoomToFit() {
 
 // --- keyboard cursor -------------------------------------------------------------------
 
+// The current colour (-1), the blank (0) or a colour of the palette: a
+// host's other numbers would write a value the puzzle does not have.
+bool QVMosGuiBoard::isPaintTool(int32_t tool) { return tool == -1 || (tool >= 0 && tool < getPaletteSize()); }
+
 bool QVMosGuiBoard::moveCursorBy(int32_t rows, int32_t cols) {
     if (!model_ || model_->getIsSolved() || gestureActive_ || !getCursor() || !cursorSnapPosition_) return false;
     const int32_t r0 = std::max(0, cursorSnapPosition_->getRow()), c0 = std::max(0, cursorSnapPosition_->getCol());
@@ -98,6 +102,7 @@ bool QVMosGuiBoard::moveCursorBy(int32_t rows, int32_t cols) {
 
 bool QVMosGuiBoard::tapAtCursor(int32_t tool) {
     if (!model_ || model_->getIsSolved() || gestureActive_ || strokeActive_ || !getCursor()) return false;
+    if (!isPaintTool(tool)) return false;
     const eng::Point point = getCursorBoardPoint();
     if (!getBoardVisibleBounds().containsPoint(point) || isPointOnMaskPane(point)) return false;
     if (getCellIndexAt(point) < 0 && getHintIndexAt(point) < 0) return false;
@@ -114,6 +119,7 @@ bool QVMosGuiBoard::tapAtCursor(int32_t tool) {
 
 bool QVMosGuiBoard::beginStroke(const eng::Point& window, int32_t tool) {
     if (!model_ || model_->getIsSolved() || gestureActive_ || pressActive_ || strokeActive_) return false;
+    if (!isPaintTool(tool)) return false;
     if (gesturesManager_ && gesturesManager_->getFirstTouch()) return false;  // a finger is down
     const eng::Point p = convertToNodeSpace(windowToGL(window));
     if (getCellIndexAt(p) < 0 || getHintIndexAt(p) >= 0 || !getGridVisibleBounds().containsPoint(p)) return false;
