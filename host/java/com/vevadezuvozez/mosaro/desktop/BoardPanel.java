@@ -38,6 +38,9 @@ final class BoardPanel extends JComponent {
     static final int BLANK_TOOL = 0;
 
     private final Consumer<Runnable> toCore;  // runs the touch on the core thread and wakes the pump
+    // Runs a call on the core thread without waking the pump: the pump still asks the core at every
+    // frame interval whether its picture changed, so a hover that moves nothing draws no frame.
+    private final Consumer<Runnable> toCoreQuietly;
     private final FramePump.Stats stats;
     private final Object frameLock = new Object();
     private BufferedImage front, back;  // front is painted; back is filled on the core thread
@@ -52,8 +55,10 @@ final class BoardPanel extends JComponent {
     /** Event-to-frame probe of the measurement: the time of the last input, and of the paint showing it. */
     final LatencyProbe latency = new LatencyProbe();
 
-    BoardPanel(Consumer<Runnable> toCore, FramePump.Stats stats, MosPuzzleActivity activity) {
+    BoardPanel(Consumer<Runnable> toCore, Consumer<Runnable> toCoreQuietly, FramePump.Stats stats,
+               MosPuzzleActivity activity) {
         this.toCore = toCore;
+        this.toCoreQuietly = toCoreQuietly;
         this.stats = stats;
         this.activity = activity;
         setOpaque(true);
@@ -268,7 +273,7 @@ final class BoardPanel extends JComponent {
         public void mouseMoved(MouseEvent e) {
             if (fingerDown || panDown || strokeDown) return;
             float x = fx(e.getX()), y = fy(e.getY());
-            core(() -> activity.nativeSetHover(true, x, y));
+            toCoreQuietly.accept(() -> activity.nativeSetHover(true, x, y));
         }
 
         @Override

@@ -114,7 +114,7 @@ public final class MosaroDesktop {
         this.options = options;
         this.onExit = onExit;
         this.catalog = new Catalog(options.data, GenAppUtils.getFamilyName());
-        board = new BoardPanel(this::toCore, stats, activity);
+        board = new BoardPanel(this::toCore, core::post, stats, activity);
         pump = new FramePump(FramePump.of(board), new RedrawPolicy.AskTheCore(EngineRenderer::nativeNeedsRedraw), stats);
         pump.setWaker(() -> {
             if (!core.isCurrent()) core.post(() -> {});
