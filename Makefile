@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb xauth \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure clean
+.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure catalogue clean
 
 all: build
 
@@ -105,7 +105,8 @@ bench: build
 # or PLAY_DATA=DIR); without one it plays a short scripted demo under Xvfb and prints the path
 # of its screenshot.
 JAVA_APP  := $(BUILD)/java-app
-PLAY_JAVA  = java -Djava.library.path=$(CURDIR)/$(BUILD) -cp $(JAVA_APP) $(DESKTOP_PKG).MosaroDesktop --puzzles puzzles
+PLAY_JAVA  = java -Djava.library.path=$(CURDIR)/$(BUILD) -cp $(JAVA_APP) $(DESKTOP_PKG).MosaroDesktop --puzzles puzzles \
+  --puzzles puzzles/catalogue
 
 $(JAVA_APP)/.built: $(shell find host/java -name '*.java')
 	rm -rf $(JAVA_APP) && mkdir -p $(JAVA_APP)
@@ -135,6 +136,14 @@ play-measure: build $(JAVA_APP)/.built
 	timeout 150 xvfb-run -a -s "-screen 0 1200x2200x24" java -Djava.library.path=$(CURDIR)/$(BUILD) -cp $(JAVA_APP) \
 	  $(DESKTOP_PKG).MosaroDesktop --puzzles $(BUILD)/measure-puzzles --data $(BUILD)/measure-data \
 	  --open MOSB0001 --size 1080x1920 --measure 10
+
+# Remakes the bundled catalogue (puzzles/catalogue, its table in puzzles/README.md, docs/catalogue.png)
+# from the colour font of fonts-noto-color-emoji, which only this target needs. Run by hand; commit the output.
+CATALOGUE_FONT ?= /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
+catalogue: build
+	@test -f $(CATALOGUE_FONT) || { echo "$(CATALOGUE_FONT) not found: apt-get install fonts-noto-color-emoji"; exit 1; }
+	$(BUILD)/make_catalogue --font $(CATALOGUE_FONT) --out puzzles/catalogue --sheet docs/catalogue.png \
+	  --readme puzzles/README.md --jobs $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

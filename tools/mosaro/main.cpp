@@ -4,6 +4,7 @@
 //   mosaro run --data-root DIR [--family NAME] [--tablet] [--density D] [--size W H] [--script FILE]
 //   mosaro help    (lists the commands of a script)
 //   mosaro import FILE... --data-root DIR ...   and   mosaro solve ID|FILE ...   (SolveCommand.h)
+//   mosaro generate --size W H --colors K [--grade G] --seed N --out FILE   (GenerateCommand.h)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "tools/mosaro/DriverHost.h"
 #include "tools/mosaro/Driver.h"
+#include "tools/mosaro/GenerateCommand.h"
 #include "tools/mosaro/SolveCommand.h"
 
 namespace {
@@ -25,7 +27,8 @@ int usage(const char* problem) {
                  "                  [--script FILE]\n"
                  "       mosaro help\n"
                  "       mosaro import FILE... --data-root DIR [options]\n"
-                 "       mosaro solve ID|FILE [--data-root DIR] [options]\n");
+                 "       mosaro solve ID|FILE [--data-root DIR] [options]\n"
+                 "       mosaro generate --size W H --colors K [--grade G] --seed N --out FILE\n");
     return 2;
 }
 
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return mosaro_driver::runImport(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "solve") == 0) return mosaro_driver::runSolve(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) return mosaro_driver::runGenerate(argc - 2, argv + 2);
     if (argc < 2 || std::strcmp(argv[1], "run") != 0) return usage(nullptr);
     mosaro_driver::HostOptions host;
     std::string dataRoot, script;

@@ -12,12 +12,15 @@ import java.awt.RenderingHints;
 import java.awt.event.KeyEvent;
 import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
+import java.util.ArrayList;
+import java.util.Comparator;
 import java.util.List;
 import java.util.function.Consumer;
 import javax.swing.AbstractAction;
 import javax.swing.BorderFactory;
 import javax.swing.DefaultListModel;
 import javax.swing.JButton;
+import javax.swing.JComboBox;
 import javax.swing.JComponent;
 import javax.swing.JLabel;
 import javax.swing.JList;
@@ -31,7 +34,39 @@ import javax.swing.ListSelectionModel;
 final class CatalogScreen extends JPanel {
     static final Color ACCENT = new Color(0x2E6F8E);
 
+    /** The orders the list can be shown in; ties keep the id order. */
+    enum Order {
+        NUMBER("Number", Comparator.comparing(Catalog.Entry::id)),
+        DIFFICULTY("Difficulty", Comparator.comparingInt(Catalog.Entry::difficulty)
+                                     .thenComparingLong(e -> (long) e.width() * e.height())),
+        SIZE("Size", Comparator.comparingLong(e -> (long) e.width() * e.height())),
+        // Puzzles in play first (the most filled first), then those not started, then the solved ones.
+        PROGRESS("Progress", Comparator.comparingInt((Catalog.Entry e) -> e.solved() ? 2 : e.started() ? 0 : 1)
+                                 .thenComparing(Comparator.comparingDouble(Catalog.Entry::progress).reversed()));
+
+        final String label;
+        final Comparator<Catalog.Entry> comparator;
+
+        Order(String label, Comparator<Catalog.Entry> c) {
+            this.label = label;
+            this.comparator = c.thenComparing(Catalog.Entry::id);
+        }
+
+        @Override
+        public String toString() {
+            return label;
+        }
+
+        List<Catalog.Entry> sorted(List<Catalog.Entry> entries) {
+            List<Catalog.Entry> out = new ArrayList<>(entries);
+            out.sort(comparator);
+            return out;
+        }
+    }
+
     private final DefaultListModel<Catalog.Entry> model = new DefaultListModel<>();
+    private final JComboBox<Order> order = new JComboBox<>(Order.values());
+    private List<Catalog.Entry> shown = List.of();
     private final JList<Catalog.Entry> list = new JList<>(model);
     private final JLabel summary = new JLabel();
     private final Consumer<String> open;
@@ -47,7 +82,15 @@ final class CatalogScreen extends JPanel {
         head.setBorder(BorderFactory.createEmptyBorder(14, 16, 10, 16));
         head.add(title, BorderLayout.WEST);
         summary.setName("summary");
-        head.add(summary, BorderLayout.EAST);
+        JPanel right = new JPanel();
+        right.setOpaque(false);
+        right.add(summary);
+        right.add(new JLabel("  Order by"));
+        order.setName("order");
+        order.setFocusable(false);
+        order.addActionListener(e -> setEntries(shown));
+        right.add(order);
+        head.add(right, BorderLayout.EAST);
         add(head, BorderLayout.NORTH);
 
         list.setName("puzzles");
@@ -93,7 +136,9 @@ final class CatalogScreen extends JPanel {
     }
 
     /** Shows these entries, keeping the selection on the same puzzle when it is still there. */
-    void setEntries(List<Catalog.Entry> entries) {
+    void setEntries(List<Catalog.Entry> given) {
+        shown = given;
+        List<Catalog.Entry> entries = ((Order) order.getSelectedItem()).sorted(given);
         Catalog.Entry sel = list.getSelectedValue();
         String keep = sel == null ? null : sel.id();
         model.clear();
@@ -117,6 +162,10 @@ final class CatalogScreen extends JPanel {
 
     JList<Catalog.Entry> puzzleList() {
         return list;
+    }
+
+    JComboBox<Order> orderBox() {
+        return order;
     }
 
     static String formatTime(long seconds) {

@@ -14,6 +14,7 @@ import java.lang.reflect.InvocationTargetException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import javax.swing.JFrame;
@@ -27,13 +28,14 @@ import javax.swing.WindowConstants;
  * the core to the background, which writes the save, the history and the view state.
  */
 public final class MosaroDesktop {
-    static final String USAGE = "usage: mosaro-desktop [--data DIR] [--puzzles DIR] [--open ID] [--size WxH] "
+    static final String USAGE = "usage: mosaro-desktop [--data DIR] [--puzzles DIR]... [--open ID] [--size WxH] "
                                 + "[--density D] [--demo SCREENSHOT.png] [--measure SECONDS]";
 
     /** What the command line chose. */
     static final class Options {
         Path data;            // the writable directory; default under the user's data directory
         Path bundle;          // puzzles installed on start when missing
+        List<Path> moreBundles = new ArrayList<>();  // further --puzzles folders, installed after it
         String open;          // a puzzle to open at once
         Dimension boardSize;  // the board panel's size, e.g. 1080x1920
         Path demoShot;        // play a short scripted session, save a screenshot here and quit
@@ -48,7 +50,10 @@ public final class MosaroDesktop {
                 String v = args[++i];
                 switch (a) {
                     case "--data" -> o.data = Paths.get(v);
-                    case "--puzzles" -> o.bundle = Paths.get(v);
+                    case "--puzzles" -> {
+                        if (o.bundle == null) o.bundle = Paths.get(v);
+                        else o.moreBundles.add(Paths.get(v));
+                    }
                     case "--open" -> o.open = v;
                     case "--demo" -> o.demoShot = Paths.get(v);
                     case "--density" -> System.setProperty("mosaro.density", v);
@@ -76,7 +81,10 @@ public final class MosaroDesktop {
                 }
             }
             if (o.data == null) o.data = defaultDataDir();
-            if (o.bundle == null && Files.isDirectory(Paths.get("puzzles"))) o.bundle = Paths.get("puzzles");
+            if (o.bundle == null && Files.isDirectory(Paths.get("puzzles"))) {
+                o.bundle = Paths.get("puzzles");
+                if (Files.isDirectory(Paths.get("puzzles", "catalogue"))) o.moreBundles.add(Paths.get("puzzles", "catalogue"));
+            }
             if (o.measureSeconds > 0 && o.open == null) throw new IllegalArgumentException("--measure needs --open ID");
             return o;
         }
@@ -136,7 +144,8 @@ public final class MosaroDesktop {
     static MosaroDesktop launch(Options options, Runnable onExit) throws Exception {
         Files.createDirectories(options.data);
         MosaroDesktop app = new MosaroDesktop(options, onExit);
-        List<String> installed = app.catalog.installFrom(options.bundle);
+        List<String> installed = new ArrayList<>(app.catalog.installFrom(options.bundle));
+        for (Path more : options.moreBundles) installed.addAll(app.catalog.installFrom(more));
         if (!installed.isEmpty()) System.out.println("mosaro: installed " + String.join(" ", installed));
         String root = options.data.toAbsolutePath().toString();
         boolean coreTellsRedraw = app.core.call(() -> {
