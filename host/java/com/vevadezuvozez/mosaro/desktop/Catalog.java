@@ -37,6 +37,12 @@ final class Catalog {
     /** One installed puzzle as the catalogue shows it. */
     record Entry(String id, String name, int width, int height, int colours, int difficulty, double progress,
                  long playSeconds, boolean solved, BufferedImage picture, boolean revealed) {
+        /** An entry that was not revealed. */
+        Entry(String id, String name, int width, int height, int colours, int difficulty, double progress,
+              long playSeconds, boolean solved, BufferedImage picture) {
+            this(id, name, width, height, colours, difficulty, progress, playSeconds, solved, picture, false);
+        }
+
         /** Solved by the player (not by "Show solution"). */
         boolean solvedByPlay() {
             return solved && !revealed;
