@@ -132,7 +132,8 @@ play-script: build
 # Frame rate of the window on a 200 x 200 puzzle with a 1080 x 1920 board, on Xvfb.
 play-measure: build $(JAVA_APP)/.built
 	rm -rf $(BUILD)/measure-data $(BUILD)/measure-puzzles
-	python3 tools/make_big_puzzle.py $(BUILD)/measure-puzzles 200 200
+	mkdir -p $(BUILD)/measure-puzzles
+	$(BUILD)/mosaro measure-puzzle --size 200 200 --out $(BUILD)/measure-puzzles/MOSB0001.xml
 	timeout 150 xvfb-run -a -s "-screen 0 1200x2200x24" java -Djava.library.path=$(CURDIR)/$(BUILD) -cp $(JAVA_APP) \
 	  $(DESKTOP_PKG).MosaroDesktop --puzzles $(BUILD)/measure-puzzles --data $(BUILD)/measure-data \
 	  --open MOSB0001 --size 1080x1920 --measure 10

@@ -39,7 +39,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "mosaro/solver/Grade.h"
-#include "tools/mosaro/CafWriter.h"
+#include "tools/mosaro/PuzzleFiles.h"
 
 namespace {
 
@@ -602,7 +602,7 @@ int main(int argc, char** argv) {
     std::vector<int> perGrade(kGradeCount + 1, 0);
     for (size_t i = 0; i < chosen.size(); ++i) {
         const Variant& v = chosen[i].variant;
-        mosaro_driver::CafPuzzle c;
+        mosaro_driver::PuzzleFile c;
         c.variant = "C";
         c.serial = idOf(i).substr(4);
         c.name = chosen[i].picture->name;
@@ -617,8 +617,9 @@ int main(int argc, char** argv) {
         c.palette = v.palette;
         c.solution = v.grid;
         const std::string path = out + "/" + idOf(i) + ".xml";
-        if (!eng::FileUtils::writeFileAtomically(path, mosaro_driver::cafXml(c))) {
-            std::fprintf(stderr, "make_catalogue: cannot write %s\n", path.c_str());
+        const std::string problem = mosaro_driver::writePuzzleFile(path, c);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "make_catalogue: cannot write %s: %s\n", path.c_str(), problem.c_str());
             return 1;
         }
         ++perGrade[size_t(v.report.grade)];

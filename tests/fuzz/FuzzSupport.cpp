@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +21,9 @@
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatHeader.h"
 #include "generic/format/QVGenFormatPalette.h"
-#include "generic/format/QVGenFormatVersion.h"
+#include "generic/format/QVGenFormatRow.h"
 #include "mosaro/format/QVMosFormatPuzzle.h"
+#include "tools/mosaro/PuzzleFiles.h"
 
 namespace fuzz {
 
@@ -31,9 +34,7 @@ std::string& scratch() {
     return *dir;
 }
 
-void textChild(pugi::xml_node parent, const char* name, eng::String* value) {
-    if (value) parent.append_child(name).text().set(value->getCString());
-}
+std::string textOf(eng::String* s) { return s ? s->getString() : std::string(); }
 
 }  // namespace
 
@@ -68,65 +69,48 @@ std::string text(const pugi::xml_document& doc) {
     return out.str();
 }
 
-void writePuzzle(QVMosFormatPuzzle* puzzle, pugi::xml_document& doc) {
-    pugi::xml_node root = doc.append_child("puzzle");
-    pugi::xml_node header = root.append_child("header");
+std::string writePuzzle(QVMosFormatPuzzle* puzzle) {
+    mosaro_driver::PuzzleFile file;
     if (QVGenFormatHeader* h = puzzle->getHeader()) {
-        textChild(header, "guid", h->getGuid());
-        textChild(header, "serialNumber", h->getSerialNumber());
-        textChild(header, "builderVersion", h->getBuilderVersion());
-        textChild(header, "creationDate", h->getCreationDate());
-        if (QVGenFormatVersion* v = h->getFormatVersion()) {
-            pugi::xml_node version = header.append_child("formatVersion");
-            version.append_attribute("major") = v->getMajorValue();
-            version.append_attribute("minor") = v->getMinorValue();
-        }
+        file.guid = textOf(h->getGuid());
+        file.serial = textOf(h->getSerialNumber());
+        file.builder = textOf(h->getBuilderVersion());
+        file.creationDate = textOf(h->getCreationDate());
         if (QVGenFormatCode* c = h->getCode()) {
-            pugi::xml_node code = header.append_child("code");
-            if (c->getFamily()) code.append_attribute("family") = c->getFamily()->getCString();
-            if (c->getVariant()) code.append_attribute("variant") = c->getVariant()->getCString();
-            if (c->getModel()) code.append_attribute("model") = c->getModel()->getCString();
+            file.family = textOf(c->getFamily());
+            file.variant = textOf(c->getVariant());
         }
-        pugi::xml_node properties = header.append_child("properties");
+        file.name = textOf(h->getName());
+        file.difficulty = h->getDifficulty();
+        // The text properties; of numeric ones the writer has the difficulty only.
         if (eng::Dictionary* props = h->getProperties())
-            for (const auto& entry : *props) {
-                if (auto* n = dynamic_cast<eng::Integer*>(entry.second)) {
-                    pugi::xml_node numeric = properties.append_child("numeric");
-                    numeric.append_attribute("name") = entry.first.c_str();
-                    numeric.append_attribute("value") = n->getValue();
-                } else if (auto* s = dynamic_cast<eng::String*>(entry.second)) {
-                    pugi::xml_node t = properties.append_child("text");
-                    t.append_attribute("name") = entry.first.c_str();
-                    t.text().set(s->getCString());
-                }
+            for (const auto& entry : *props)
+                if (auto* s = dynamic_cast<eng::String*>(entry.second)) file.texts.emplace_back(entry.first, s->getString());
+    }
+    if (QVMosFormatData* data = puzzle->getData()) {
+        if (QVGenFormatDimensions* d = data->getDimensions()) {
+            file.width = d->getWidth();
+            file.height = d->getHeight();
+        }
+        if (QVGenFormatPalette* p = data->getPalette(); p && p->getColors())
+            for (eng::Ref* item : *p->getColors())
+                if (auto* colour = dynamic_cast<QVGenFormatColor*>(item)) file.palette.push_back(colour->getRgb());
+        // The grid's rows (at most height) as width colour ids each: a long
+        // row is cut, a short one filled with its largest value (the reader
+        // took that one for this palette; 0 for a row without cells), a value
+        // beyond the int range held at its end.
+        eng::Array* rows = data->getSolution() ? data->getSolution()->getRows() : nullptr;
+        const size_t w = size_t(std::max(file.width, 0)), h = size_t(std::max(file.height, 0));
+        for (size_t y = 0; rows && y < h && y < rows->count(); ++y) {
+            auto* row = rows->objectAt<QVGenFormatRow>(y);
+            const int64_t fill = row ? row->largestCellValue(0) : 0;
+            for (size_t x = 0; x < w; ++x) {
+                const int64_t v = row && x < row->getCellsCount() ? row->cellWideValue(x, fill) : fill;
+                file.solution.push_back(int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
             }
+        }
     }
-    QVMosFormatData* data = puzzle->getData();
-    if (!data) return;
-    pugi::xml_node dataNode = root.append_child("data");
-    if (QVGenFormatDimensions* d = data->getDimensions()) {
-        pugi::xml_node dims = dataNode.append_child("dimensions");
-        dims.append_attribute("width") = d->getWidth();
-        dims.append_attribute("height") = d->getHeight();
-    }
-    if (QVGenFormatPalette* p = data->getPalette()) {
-        pugi::xml_node palette = dataNode.append_child("palette");
-        palette.append_attribute("size") = p->getSize();
-        // The reader inserts each colour at the place its id names, so a
-        // file with repeated ids reads to the same list when each colour is
-        // written with its place as its id.
-        int place = 0;
-        if (eng::Array* colours = p->getColors())
-            for (eng::Ref* item : *colours)
-                if (auto* colour = dynamic_cast<QVGenFormatColor*>(item)) {
-                    pugi::xml_node c = palette.append_child("color");
-                    c.append_attribute("id") = place++;
-                    char rgb[16];
-                    std::snprintf(rgb, sizeof rgb, "%06X", static_cast<unsigned>(colour->getRgb()));
-                    c.append_attribute("rgb") = rgb;
-                }
-    }
-    if (QVGenFormatGrid* grid = data->getSolution()) grid->toXML(dataNode.append_child("solution"));
+    return mosaro_driver::puzzleFileText(file);
 }
 
 }  // namespace fuzz

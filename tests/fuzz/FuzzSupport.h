@@ -27,8 +27,9 @@ const std::string& scratchDir();
 // declaration).
 std::string text(const pugi::xml_document& doc);
 
-// The puzzle file that gives back what `puzzle` read: its header fields, its
-// properties, the dimensions, the palette and the solution grid.
-void writePuzzle(QVMosFormatPuzzle* puzzle, pugi::xml_document& doc);
+// The puzzle file (by the one writer, mosaro_driver::puzzleFileText) of what
+// `puzzle` read: its header's texts, id and difficulty, the dimensions, the
+// palette and the solution as width x height colour ids.
+std::string writePuzzle(QVMosFormatPuzzle* puzzle);
 
 }  // namespace fuzz

@@ -32,7 +32,7 @@ inline void checkImported(const char* target, const std::string& name, const mos
         if (mosaro_import::cleanText(*text) != *text)  // clean text is UTF-8 of XML characters
             fail(target, "a text that is not clean: " + *text);
     if (p.goal.empty()) return;  // the solver's part
-    const std::string file = mosaro_driver::puzzleFileText(p, p.goal, {"MOS", "F", 1, 3}, 1);
+    const std::string file = mosaro_driver::puzzleFileText(mosaro_driver::importedPuzzleFile(p, p.goal, {"MOS", "F", 1, 3}, 1));
     if (!mosaro_import::xmlCharacterProblem(file).empty()) fail(target, "a puzzle file that is not XML 1.0 text");
     const mosaro_import::ImportedPuzzle back = mosaro_driver::readPuzzleFile("caf.xml", file);
     if (!back.error.empty()) fail(target, "the puzzle file does not read back: " + back.error + "\n" + file);

@@ -1,6 +1,6 @@
-// The puzzle file reader ("caf.xml"). Property: a puzzle that reads, written
-// back from what was read, reads again, and writing that gives the same
-// file. (The game's model on what was read is open-play-save's part.)
+// The puzzle file reader ("caf.xml") and the puzzle file writer. Property: a
+// puzzle that reads, written back from what was read, is XML 1.0 text that
+// reads again, and writing that gives the same file. (The game's model on what was read is open-play-save's part.)
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "mosaro/format/QVMosFormatPuzzle.h"
+#include "mosaro/import/ImportFormats.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -31,17 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = false;
     QVMosFormatPuzzle* puzzle = readPuzzle(reinterpret_cast<const char*>(data), size, doc, &ok);
     if (ok) {
-        pugi::xml_document first;
-        fuzz::writePuzzle(puzzle, first);
-        const std::string written = fuzz::text(first);
+        const std::string written = fuzz::writePuzzle(puzzle);
+        const std::string characters = mosaro_import::xmlCharacterProblem(written);
+        if (!characters.empty()) fuzz::fail("puzzle", "what was read is written as no XML 1.0 text (" + characters + "):\n" + written);
         pugi::xml_document again;
         bool okAgain = false;
         QVMosFormatPuzzle* reread = readPuzzle(written.data(), written.size(), again, &okAgain);
         if (!okAgain) fuzz::fail("puzzle", "what was read does not read again:\n" + written);
-        pugi::xml_document second;
-        fuzz::writePuzzle(reread, second);
-        if (fuzz::text(second) != written)
-            fuzz::fail("puzzle", "read twice, written differently:\n" + written + "\n---\n" + fuzz::text(second));
+        const std::string second = fuzz::writePuzzle(reread);
+        if (second != written)
+            fuzz::fail("puzzle", "read twice, written differently:\n" + written + "\n---\n" + second);
     }
     eng::AutoreleasePool::drain();
     return 0;

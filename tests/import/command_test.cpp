@@ -290,6 +290,30 @@ TEST(Import, TextsOfAnyBytesInstallAsXmlText) {
     EXPECT_EQ("Author", readInstalled(cafPath(root, "MOSI0001")).text.at("author"));
 }
 
+// Imported puzzles carry the grade's difficulty, the scale of the bundled
+// ones: a bundled puzzle of each grade imports with the difficulty it has.
+TEST(Import, DifficultyIsTheGradeOfTheBundledPuzzles) {
+    testenv::TempDir root;
+    const std::vector<std::string> ids = {"MOSC0001", "MOSC0015", "MOSC0029", "MOSC0043", "MOSC0057"};
+    std::string files, out;
+    for (const std::string& id : ids) files += "puzzles/catalogue/" + id + ".xml ";
+    ASSERT_EQ(0, mosaro("import " + files + "--allow-guessing --data-root '" + root.path() + "'", &out)) << out;
+    std::set<int> seen;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        auto difficulty = [](const std::string& path) {
+            pugi::xml_document doc;
+            EXPECT_TRUE(doc.load_file(path.c_str())) << path;
+            return doc.document_element().child("header").child("properties")
+                .find_child_by_attribute("numeric", "name", "difficulty").attribute("value").as_int();
+        };
+        const int bundled = difficulty(testenv::sourceDir() + "/puzzles/catalogue/" + ids[i] + ".xml");
+        EXPECT_EQ(bundled, difficulty(cafPath(root, "MOSI000" + std::to_string(i + 1))));
+        seen.insert(bundled);
+    }
+    EXPECT_EQ((std::set<int>{2, 3, 4, 6, 7}), seen) << "one puzzle of each grade";
+}
+
 TEST(Solve, PrintsVerdictStatisticsAndSolutions) {
     testenv::TempDir root;
     std::string out;

@@ -1,6 +1,6 @@
 // installPuzzle in-process: the id it takes, and the read-back that keeps a
 // file no reader takes (or one that is not the puzzle meant) from counting
-// as installed.
+// as installed; writePuzzleFile, the one writer's way into a file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -95,6 +95,42 @@ TEST_F(Install, AFileThatDoesNotReadBackIsRemoved) {
         EXPECT_EQ(0u, r.error.find(c.error)) << r.error;
         EXPECT_FALSE(std::filesystem::exists(dirOf("MOST0001")));
     }
+}
+
+// The texts of a file of our own: cleaned, one of a name ("name" first),
+// empty ones left out; the game reads back the name, author and source. A
+// file that does not read back as the puzzle meant is removed.
+TEST(WritePuzzleFile, WritesTextsOnceCleanAndChecksTheFileItWrote) {
+    testenv::TempDir dir;
+    mosaro_driver::PuzzleFile f;
+    f.variant = "G";
+    f.serial = "0042";
+    f.builder = "test 1";
+    f.name = " Bar\t";
+    f.texts = {{"name", "Other"}, {"author", "A\x01"}, {"author", "B"}, {"sou\x02rce", "S"}, {"license", ""}};
+    f.difficulty = 3;
+    f.width = 3;
+    f.height = 1;
+    f.palette = {0xFFFFFF, 0x202020};
+    f.solution = {1, 0, 1};
+    ImportedPuzzle back;
+    ASSERT_EQ("", mosaro_driver::writePuzzleFile(dir.file("a.xml"), f, &back));
+    const std::string bytes = testenv::readFile(dir.file("a.xml"));
+    EXPECT_EQ(bytes, mosaro_driver::puzzleFileText(f));
+    EXPECT_EQ("", mosaro_import::xmlCharacterProblem(bytes));
+    EXPECT_NE(std::string::npos, bytes.find("<guid>mosaro-MOSG0042</guid>")) << bytes;
+    EXPECT_NE(std::string::npos,
+              bytes.find("<text name=\"name\">Bar</text>\n\t\t\t<text name=\"author\">A</text>\n\t\t\t"
+                         "<text name=\"source\">S</text>\n\t\t\t<numeric name=\"difficulty\" value=\"3\" />"))
+        << bytes;
+    EXPECT_EQ("Bar", back.name);
+    EXPECT_EQ("A", back.author);
+    EXPECT_EQ("S", back.source);
+    EXPECT_EQ(f.solution, back.goal);
+
+    f.family = "M\x01S";  // cleaned to another id than the one meant
+    EXPECT_EQ("the written file names another id than M\x01SG0042", mosaro_driver::writePuzzleFile(dir.file("b.xml"), f));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.xml")));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "mosaro/solver/Grade.h"
-#include "tools/mosaro/CafWriter.h"
+#include "tools/mosaro/PuzzleFiles.h"
 
 namespace mosaro_driver {
 
@@ -221,7 +221,8 @@ int runGenerate(int argc, char** argv) {
         if (grade && r.grade != grade) continue;
         const std::vector<int>& picture = canvas.grid;
 
-        CafPuzzle c;
+        PuzzleFile c;
+        c.variant = "G";
         c.serial = std::to_string(seed);
         if (c.serial.size() < 4) c.serial.insert(0, 4 - c.serial.size(), '0');
         c.name = "Seed " + std::to_string(seed);
@@ -245,9 +246,9 @@ int runGenerate(int argc, char** argv) {
             }
         }
         c.solution = picture;
-        const eng::FileWriteResult written = eng::FileUtils::writeFileAtomically(out, cafXml(c));
-        if (!written) {
-            std::fprintf(stderr, "mosaro generate: cannot write %s: %s\n", out.c_str(), written.error.c_str());
+        const std::string problem = writePuzzleFile(out, c);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "mosaro generate: cannot write %s: %s\n", out.c_str(), problem.c_str());
             return 1;
         }
         std::printf("%s: %s%s%s %d\u00d7%d %d colours, grade %d (%s), %s after %d candidates\n", out.c_str(),
@@ -260,6 +261,60 @@ int runGenerate(int argc, char** argv) {
                  "(the grades of line logic weigh the size: see mosaro/solver/Grade.h); try another seed, size or grade\n",
                  grade ? " and grade" : "", kAttempts, seed);
     return 1;
+}
+
+int runMeasurePuzzle(int argc, char** argv) {
+    long long w = 0, h = 0;
+    std::string out;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--size" && i + 2 < argc && wholeNumber(argv[i + 1], 1, 1000, w) && wholeNumber(argv[i + 2], 1, 1000, h)) {
+            i += 2;
+        } else if (a == "--out" && i + 1 < argc && *argv[i + 1]) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "mosaro measure-puzzle: bad argument %s\n"
+                                 "usage: mosaro measure-puzzle --size W H --out FILE   (W, H: 1 to 1000)\n", a.c_str());
+            return 2;
+        }
+    }
+    if (w == 0 || out.empty()) {
+        std::fprintf(stderr, "usage: mosaro measure-puzzle --size W H --out FILE   (W, H: 1 to 1000)\n");
+        return 2;
+    }
+    PuzzleFile f;
+    f.variant = "B";
+    f.serial = "0001";
+    f.guid = "mosaro-measure-MOSB0001";
+    f.builder = "mosaro measure-puzzle 1";
+    f.creationDate = "2024-01-01";
+    f.name = "Measure " + std::to_string(w) + " x " + std::to_string(h);
+    f.difficulty = 6;
+    f.width = int(w);
+    f.height = int(h);
+    f.palette = {0xFFFFFF, 0x1F5FA8, 0xE0A020, 0xB8302E};
+    struct Disc {
+        double cx, cy, r;
+        int colour;
+    };
+    const Disc discs[] = {{0.3, 0.3, 0.22, 1}, {0.7, 0.35, 0.18, 2}, {0.5, 0.7, 0.25, 3}, {0.2, 0.8, 0.12, 2}};
+    for (long long y = 0; y < h; ++y)
+        for (long long x = 0; x < w; ++x) {
+            int v = 0;
+            for (const Disc& d : discs) {
+                const double dx = double(x) / double(w) - d.cx, dy = double(y) / double(h) - d.cy;
+                if (dx * dx + dy * dy < d.r * d.r) v = d.colour;
+            }
+            if (v == 0 && (x + 2 * y) % 17 < 3) v = int(1 + (x / 23 + y / 29) % 3);
+            f.solution.push_back(v);
+        }
+    const std::string problem = writePuzzleFile(out, f);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "mosaro measure-puzzle: cannot write %s: %s\n", out.c_str(), problem.c_str());
+        return 1;
+    }
+    std::printf("%s: MOSB0001 %lld\u00d7%lld 3 colours\n", out.c_str(), w, h);
+    return 0;
 }
 
 }  // namespace mosaro_driver

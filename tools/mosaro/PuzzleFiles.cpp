@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include <pugixml.hpp>
 
@@ -61,30 +62,41 @@ std::string idOfFile(QVGenFormatHeader* header) {
     return QVGenPuzzle::makePuzzleId(text(code->getFamily()), text(code->getVariant()), text(header->getSerialNumber()));
 }
 
-// Why the file at `path`, meant to hold `bytes` for `puzzle` as `id`, would
-// not reach the player as that puzzle; empty when it would.
-std::string readBackProblem(const std::string& path, const std::string& bytes, const ImportedPuzzle& puzzle,
-                            const std::vector<int>& solution, const std::string& id) {
+// The text named `name` of `file` as the writer writes it: the first one
+// of that name that is not empty, cleaned.
+std::string textOf(const PuzzleFile& file, const std::string& name) {
+    for (const auto& [key, text] : file.texts)
+        if (mosaro_import::cleanText(key) == name && !mosaro_import::cleanText(text).empty())
+            return mosaro_import::cleanText(text);
+    return std::string();
+}
+
+// Why the file at `path`, meant to hold `bytes` for `file`, would not reach
+// the player as that puzzle; empty when it would.
+std::string readBackProblem(const std::string& path, const std::string& bytes, const PuzzleFile& file,
+                            ImportedPuzzle& back) {
     eng::FileReadResult read = eng::FileUtils::readFile(path);
     if (!read) return "the written file does not read back (" + read.error + ")";
     if (read.data != bytes) return "the written file reads back different";
     const std::string characters = mosaro_import::xmlCharacterProblem(read.data);
     if (!characters.empty()) return "the written file is not XML 1.0 text (" + characters + ")";
-    const ImportedPuzzle back = readPuzzleFile(path, read.data);
+    back = readPuzzleFile(path, read.data);
     if (!back.error.empty()) return "the written file does not read back: " + back.error;
     pugi::xml_document doc;
     doc.load_buffer(read.data.data(), read.data.size());
     eng::RefPtr<QVMosFormatPuzzle> format(QVMosFormatPuzzle::create());
     eng::String* error = nullptr;
     format->fromXML(doc.document_element(), &error);
+    const std::string id = file.family + file.variant + file.serial;
     if (idOfFile(format->getHeader()) != id) return "the written file names another id than " + id;
-    if (back.puzzle.width != puzzle.puzzle.width || back.puzzle.height != puzzle.puzzle.height ||
-        back.palette != puzzle.palette || back.goal != solution || back.puzzle.rows != puzzle.puzzle.rows ||
-        back.puzzle.columns != puzzle.puzzle.columns)
+    std::vector<uint32_t> palette;
+    for (uint32_t rgb : file.palette) palette.push_back(rgb & 0xFFFFFF);
+    if (back.puzzle.width != file.width || back.puzzle.height != file.height || back.palette != palette ||
+        back.goal != file.solution)
         return "the written file reads back as another picture";
-    const std::string name = mosaro_import::cleanText(puzzle.name);
-    if ((!name.empty() && back.name != name) || back.author != mosaro_import::cleanText(puzzle.author) ||
-        back.source != mosaro_import::cleanText(puzzle.source))
+    const std::string name = mosaro_import::cleanText(file.name);
+    if ((!name.empty() && back.name != name) || back.author != textOf(file, "author") ||
+        back.source != textOf(file, "source"))
         return "the written file reads back with other texts";
     return std::string();
 }
@@ -177,59 +189,91 @@ std::string puzzleIdOf(const PuzzleIdentity& who, long serial) {
     return who.family + who.variant + digits;
 }
 
-std::string puzzleFileText(const ImportedPuzzle& p, const std::vector<int>& solution, const PuzzleIdentity& who,
-                           long serial) {
-    const std::string id = puzzleIdOf(who, serial);
+std::string puzzleFileText(const PuzzleFile& f) {
+    using mosaro_import::cleanText;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("puzzle");
     pugi::xml_node header = root.append_child("header");
-    header.append_child("guid").text().set(("mosaro-import-" + id).c_str());
-    header.append_child("serialNumber").text().set(id.substr(who.family.size() + who.variant.size()).c_str());
-    header.append_child("builderVersion").text().set("mosaro import 1");
+    const std::string serial = cleanText(f.serial), family = cleanText(f.family), variant = cleanText(f.variant);
+    const std::string guid = cleanText(f.guid);
+    header.append_child("guid").text().set((guid.empty() ? "mosaro-" + family + variant + serial : guid).c_str());
+    header.append_child("serialNumber").text().set(serial.c_str());
+    header.append_child("builderVersion").text().set(cleanText(f.builder).c_str());
+    const std::string date = cleanText(f.creationDate);
+    if (!date.empty()) header.append_child("creationDate").text().set(date.c_str());
     pugi::xml_node version = header.append_child("formatVersion");
     version.append_attribute("major") = 1;
     version.append_attribute("minor") = 0;
     pugi::xml_node code = header.append_child("code");
-    code.append_attribute("family") = who.family.c_str();
-    code.append_attribute("variant") = who.variant.c_str();
-    code.append_attribute("model") = p.palette.size() == 2 ? "mono" : "color";
+    code.append_attribute("family") = family.c_str();
+    code.append_attribute("variant") = variant.c_str();
+    code.append_attribute("model") = f.palette.size() == 2 ? "mono" : "color";
     pugi::xml_node properties = header.append_child("properties");
-    auto property = [&](const char* name, const std::string& value) {
-        if (value.empty()) return;
+    std::set<std::string> written;  // the game keeps one text of a name
+    auto property = [&](const std::string& name, const std::string& value) {
+        if (name.empty() || value.empty() || !written.insert(name).second) return;
         pugi::xml_node t = properties.append_child("text");
-        t.append_attribute("name") = name;
+        t.append_attribute("name") = name.c_str();
         t.text().set(value.c_str());
     };
-    // Texts from other files are cleaned as they are read; cleaning again
-    // keeps a puzzle made elsewhere from writing what no reader takes.
-    property("name", mosaro_import::cleanText(p.name));
-    property("author", mosaro_import::cleanText(p.author));
-    property("source", mosaro_import::cleanText(p.source));
-    if (who.difficulty > 0) {
+    property("name", cleanText(f.name));
+    written.insert("name");
+    for (const auto& [name, value] : f.texts) property(cleanText(name), cleanText(value));
+    if (f.difficulty > 0) {
         pugi::xml_node d = properties.append_child("numeric");
         d.append_attribute("name") = "difficulty";
-        d.append_attribute("value") = who.difficulty;
+        d.append_attribute("value") = f.difficulty;
     }
 
     pugi::xml_node data = root.append_child("data");
     pugi::xml_node dims = data.append_child("dimensions");
-    dims.append_attribute("width") = p.puzzle.width;
-    dims.append_attribute("height") = p.puzzle.height;
+    dims.append_attribute("width") = f.width;
+    dims.append_attribute("height") = f.height;
     pugi::xml_node palette = data.append_child("palette");
-    palette.append_attribute("size") = int(p.palette.size());
-    for (size_t i = 0; i < p.palette.size(); ++i) {
+    palette.append_attribute("size") = int(f.palette.size());
+    for (size_t i = 0; i < f.palette.size(); ++i) {
         pugi::xml_node c = palette.append_child("color");
         c.append_attribute("id") = int(i);
-        c.append_attribute("rgb") = hex(p.palette[i]).c_str();
+        c.append_attribute("rgb") = hex(f.palette[i]).c_str();
     }
     // The picture is written by the format's own grid, as the save's cells are.
     eng::RefPtr<QVGenFormatGrid> grid(QVGenFormatGrid::create());
-    const size_t width = size_t(std::max(p.puzzle.width, 0));
-    for (size_t y = 0; width > 0 && y < size_t(std::max(p.puzzle.height, 0)) && (y + 1) * width <= solution.size(); ++y)
+    const size_t width = size_t(std::max(f.width, 0));
+    for (size_t y = 0; width > 0 && y < size_t(std::max(f.height, 0)) && (y + 1) * width <= f.solution.size(); ++y)
         grid->getRows()->addObject(QVGenFormatRow::createWithValues(
-            std::vector<int32_t>(solution.begin() + long(y * width), solution.begin() + long((y + 1) * width))));
+            std::vector<int32_t>(f.solution.begin() + long(y * width), f.solution.begin() + long((y + 1) * width))));
     grid->toXML(data.append_child("solution"));
     return eng::FileUtils::xmlToString(doc);
+}
+
+PuzzleFile importedPuzzleFile(const ImportedPuzzle& p, const std::vector<int>& solution, const PuzzleIdentity& who,
+                              long serial) {
+    PuzzleFile f;
+    const std::string id = puzzleIdOf(who, serial);
+    f.family = who.family;
+    f.variant = who.variant;
+    f.serial = id.substr(who.family.size() + who.variant.size());
+    f.guid = "mosaro-import-" + id;
+    f.builder = "mosaro import 1";
+    f.name = p.name;
+    f.texts = {{"author", p.author}, {"source", p.source}};
+    f.difficulty = who.difficulty;
+    f.width = p.puzzle.width;
+    f.height = p.puzzle.height;
+    f.palette = p.palette;
+    f.solution = solution;
+    return f;
+}
+
+std::string writePuzzleFile(const std::string& path, const PuzzleFile& file, ImportedPuzzle* back) {
+    const std::string bytes = puzzleFileText(file);
+    eng::FileWriteResult written = eng::FileUtils::writeFileAtomically(path, bytes);
+    if (!written) return written.error;
+    ImportedPuzzle read;
+    const std::string problem = readBackProblem(path, bytes, file, read);
+    if (!problem.empty()) eng::FileUtils::removeFile(path);
+    if (back) *back = std::move(read);
+    return problem;
 }
 
 InstallResult installPuzzle(const ImportedPuzzle& puzzle, const std::vector<int>& solution, const PuzzleIdentity& who) {
@@ -242,18 +286,22 @@ InstallResult installPuzzle(const ImportedPuzzle& puzzle, const std::vector<int>
         if (dir.empty()) return r.error = "no data directory", r;
         const std::string parent = dir.substr(0, dir.rfind('/'));
         if (!eng::FileUtils::createDirectories(parent)) return r.error = "cannot make " + parent, r;
-        const std::string bytes = puzzleFileText(puzzle, solution, who, serial);
+        const PuzzleFile file = importedPuzzleFile(puzzle, solution, who, serial);
         const std::string path = dir + "/caf.xml";
         if (::mkdir(dir.c_str(), 0777) != 0) {
             if (errno != EEXIST) return r.error = "cannot make " + dir + " (" + std::strerror(errno) + ")", r;
             // Taken: by this very file (installed before), or by another
             // puzzle, its progress, or an import running beside.
             eng::FileReadResult old = eng::FileUtils::readFile(path);
-            if (old && old.data == bytes) return r.installed = true, r;
+            if (old && old.data == puzzleFileText(file)) return r.installed = true, r;
             continue;
         }
-        eng::FileWriteResult written = eng::FileUtils::writeFileAtomically(path, bytes);
-        const std::string problem = written ? readBackProblem(path, bytes, puzzle, solution, r.id) : written.error;
+        ImportedPuzzle back;
+        std::string problem = writePuzzleFile(path, file, &back);
+        // The clues of the file are those of its picture: they must be the
+        // clues the puzzle came with.
+        if (problem.empty() && (back.puzzle.rows != puzzle.puzzle.rows || back.puzzle.columns != puzzle.puzzle.columns))
+            problem = "the written file reads back as another picture";
         if (problem.empty()) return r.installed = true, r;
         release(dir);
         return r.error = problem, r;

@@ -3,14 +3,19 @@
 // ("caf.xml") read and checked through the game's format classes, and a
 // puzzle installed into a data root as the "caf.xml" of an id.
 //
-// A command that makes puzzles (import, a generator) calls installPuzzle:
+// A command that makes puzzles writes them with puzzleFileText, the one
+// writer of the puzzle file: into a file of its choice with writePuzzleFile
+// (mosaro generate, make_catalogue), or into a data root with installPuzzle
+// (mosaro import):
 //
 //     FileUtils::setWritablePath(dataRoot);          // and a host that names the family
 //     InstallResult r = installPuzzle(puzzle, solution, {"MOS", "I", 1, difficulty});
 //     if (r.installed) ... r.id ...; else ... r.error ...
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mosaro/import/ImportFormats.h"
@@ -46,10 +51,42 @@ struct PuzzleIdentity {
 };
 std::string puzzleIdOf(const PuzzleIdentity& who, long serial);
 
-// The text of the puzzle file for `puzzle` whose picture is `solution`
-// (row-major colour ids, width x height), as the id of `who` with `serial`.
-std::string puzzleFileText(const ImportedPuzzle& puzzle, const std::vector<int>& solution, const PuzzleIdentity& who,
-                           long serial);
+// Our own puzzle file as plain values: what puzzleFileText writes.
+struct PuzzleFile {
+    std::string family = "MOS", variant, serial;  // the id is the three joined
+    std::string guid;          // empty: "mosaro-" + the id
+    std::string builder;       // builderVersion, e.g. "mosaro generate 1"
+    std::string creationDate;  // written when not empty
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> texts;  // further text properties, in order
+    int difficulty = 0;        // above 0: written as the numeric property "difficulty"
+    int width = 0, height = 0;
+    std::vector<uint32_t> palette;  // 0xRRGGBB, entry 0 the background
+    std::vector<int> solution;      // row-major colour ids, width x height
+};
+
+// The one writer of our puzzle file ("caf.xml"), as the game's files are laid
+// out: the header (guid, serial number, builder, date, format version 1.0,
+// the code with model "mono" for two colours, else "color"; the name, the
+// further texts and the difficulty as properties), then the data
+// (dimensions, palette, the solution through the format's own grid). Every
+// text is cleaned (mosaro_import::cleanText), so the file is XML 1.0 text
+// whatever the values hold; a text property that is empty then, or whose
+// name came before (the game keeps one of a name; "name" comes first), is
+// left out. Rows are written while the solution has `width` cells for them.
+std::string puzzleFileText(const PuzzleFile& file);
+
+// The file `mosaro import` writes for `puzzle` whose picture is `solution`
+// (row-major colour ids), as the id of `who` with `serial`.
+PuzzleFile importedPuzzleFile(const ImportedPuzzle& puzzle, const std::vector<int>& solution, const PuzzleIdentity& who,
+                              long serial);
+
+// Writes `file` to `path` atomically and reads it back from the disk: the
+// same bytes, XML 1.0 text, read whole by the game's puzzle reader
+// (readPuzzleFile), giving back its id, size, palette, picture, name, author
+// and source. Empty when all holds; else why not, and a file written is
+// removed. `back` (when given) receives what the game read.
+std::string writePuzzleFile(const std::string& path, const PuzzleFile& file, ImportedPuzzle* back = nullptr);
 
 struct InstallResult {
     bool installed = false;
@@ -68,7 +105,7 @@ struct InstallResult {
 // directory exists belongs to another puzzle (its file, or a save or history
 // that outlived it, or an import running beside) and is passed over, unless
 // it holds this very file already, which counts as installed. The file is
-// written atomically and read back from the disk before it counts: valid
+// written and read back from the disk by writePuzzleFile before it counts: valid
 // UTF-8 with only XML 1.0 characters (what every reader of the catalogue
 // takes), read whole by the game's puzzle reader, giving back this puzzle's
 // size, palette, clues, picture, texts and id. A file that fails is removed

@@ -5,6 +5,7 @@
 //   mosaro help    (lists the commands of a script)
 //   mosaro import FILE... --data-root DIR ...   and   mosaro solve ID|FILE ...   (SolveCommand.h)
 //   mosaro generate --size W H --colors K [--grade G] --seed N --out FILE   (GenerateCommand.h)
+//   mosaro measure-puzzle --size W H --out FILE   (GenerateCommand.h)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,8 @@ int usage(const char* problem) {
                  "       mosaro help\n"
                  "       mosaro import FILE... --data-root DIR [options]\n"
                  "       mosaro solve ID|FILE [--data-root DIR] [options]\n"
-                 "       mosaro generate --size W H --colors K [--grade G] --seed N --out FILE\n");
+                 "       mosaro generate --size W H --colors K [--grade G] --seed N --out FILE\n"
+                 "       mosaro measure-puzzle --size W H --out FILE\n");
     return 2;
 }
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return mosaro_driver::runImport(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "solve") == 0) return mosaro_driver::runSolve(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "generate") == 0) return mosaro_driver::runGenerate(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "measure-puzzle") == 0)
+        return mosaro_driver::runMeasurePuzzle(argc - 2, argv + 2);
     if (argc < 2 || std::strcmp(argv[1], "run") != 0) return usage(nullptr);
     mosaro_driver::HostOptions host;
     std::string dataRoot, script;
