@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb xauth \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure catalogue clean
+.PHONY: all deps deps-web web play-web test-web build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure catalogue clean
 
 all: build
 
@@ -31,6 +31,45 @@ deps:
 	    echo "missing packages; run: sudo apt-get install -y$$missing"; exit 1; \
 	  fi; \
 	fi
+	@$(MAKE) --no-print-directory deps-web
+
+# --- the browser build -------------------------------------------------------------------------
+# Debian's emscripten compiles the core to WebAssembly; the libraries it links
+# (zlib, libpng, FreeType, pugixml) are built for it from Debian's source
+# packages, which deps-web fetches (host/web/deps-web.sh); Debian's Chromium
+# runs the page's tests headless. No emscripten port and no browser download.
+WEB_BUILD     ?= build-web
+WEB_DEPS      ?= build-web-deps
+WEB_ENV       := NODE_PATH=/usr/share/nodejs
+WEB_PORT      ?= 8000
+
+deps-web:
+	@host/web/deps-web.sh $(WEB_DEPS)/src
+
+$(WEB_DEPS)/prefix/.done: host/web/build-deps.sh
+	$(WEB_ENV) host/web/build-deps.sh $(WEB_DEPS)/src $(WEB_DEPS)/prefix $(JOBS)
+	touch $@
+
+$(WEB_BUILD)/CMakeCache.txt: $(WEB_DEPS)/prefix/.done
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/$(WEB_DEPS)/prefix -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WEB_DEPS)/prefix
+
+web: deps-web $(WEB_BUILD)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1 and prints the URL; without a display it loads
+# the page in headless Chromium, opens a puzzle and writes a screenshot.
+play-web: web
+	@if [ -n "$$DISPLAY" ]; then \
+	  node host/web/serve.js $(WEB_BUILD) $(WEB_PORT); \
+	else \
+	  echo "No display (DISPLAY is not set): loading the page in headless Chromium instead."; \
+	  node --experimental-websocket --no-warnings host/web/test/demo.js $(WEB_BUILD) $(WEB_BUILD)/play-web.png; \
+	fi
+
+# The page in headless Chromium: a phone's touches and a desktop's mouse.
+test-web: web
+	node --experimental-websocket --no-warnings host/web/test/run.js $(WEB_BUILD)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
@@ -88,6 +127,7 @@ test: deps
 	$(MAKE) test-asan
 	$(MAKE) test-java
 	$(MAKE) test-fuzz
+	$(MAKE) test-web
 
 # Every fuzz target for FUZZ_SECONDS (60 by default), FUZZ_JOBS at a time.
 fuzz: build-fuzz
@@ -147,4 +187,4 @@ catalogue: build
 	  --readme puzzles/README.md --jobs $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -40,12 +40,21 @@ namespace {
 
 const char* kTag = "eng";
 
+// In the browser (emscripten's EGL over WebGL) the context draws straight to
+// the page's canvas: the frame target is the default frame buffer, which the
+// browser shows after each animation frame.
+#ifdef __EMSCRIPTEN__
+constexpr bool kDrawsToWindow = true;
+EGLDisplay surfacelessDisplay() { return eglGetDisplay(EGL_DEFAULT_DISPLAY); }
+#else
+constexpr bool kDrawsToWindow = false;
 EGLDisplay surfacelessDisplay() {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return EGL_NO_DISPLAY;
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
+#endif
 
 std::string eglErrorText(const char* what) {
     char buf[96];
@@ -80,7 +89,7 @@ Status GLContext::init(int width, int height) {
     }
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(eglErrorText("eglBindAPI"));
 
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, kDrawsToWindow ? EGL_WINDOW_BIT : EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                                     EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_RENDERABLE_TYPE,
                                     EGL_OPENGL_ES2_BIT, EGL_NONE};
     EGLint count = 0;
@@ -91,7 +100,8 @@ Status GLContext::init(int width, int height) {
     context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttribs);
     if (context_ == EGL_NO_CONTEXT) return fail(eglErrorText("eglCreateContext"));
     const EGLint pbufferAttribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-    surface_ = eglCreatePbufferSurface(display_, config_, pbufferAttribs);
+    surface_ = kDrawsToWindow ? eglCreateWindowSurface(display_, config_, 0, nullptr)
+                              : eglCreatePbufferSurface(display_, config_, pbufferAttribs);
     if (surface_ == EGL_NO_SURFACE) return fail(eglErrorText("eglCreatePbufferSurface"));
     generation_ = gl::newGeneration();
     if (!makeCurrent()) return fail(eglErrorText("eglMakeCurrent"));
@@ -110,6 +120,13 @@ bool GLContext::makeCurrent() {
 }
 
 Status GLContext::createFrameTarget() {
+    if (kDrawsToWindow) {
+        windowTarget_ = true;
+        bindFrameTarget();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return Status::success();
+    }
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -140,6 +157,7 @@ void GLContext::destroyFrameTarget() {
     }
     fbo_ = 0;
     colorTexture_ = 0;
+    windowTarget_ = false;
 }
 
 void GLContext::destroy() {
@@ -171,7 +189,7 @@ bool GLContext::resize(int width, int height) {
 }
 
 void GLContext::bindFrameTarget() {
-    if (!fbo_) return;
+    if (!fbo_ && !windowTarget_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }

@@ -29,7 +29,7 @@ public:
     // (with the reason in the status and in the log) when anything fails; the
     // object is then empty and may be initialised again.
     Status init(int width, int height);
-    bool isValid() const { return context_ != EGL_NO_CONTEXT && fbo_ != 0; }
+    bool isValid() const { return context_ != EGL_NO_CONTEXT && (fbo_ != 0 || windowTarget_); }
     void destroy();
 
     int width() const { return width_; }
@@ -68,6 +68,7 @@ private:
     unsigned generation_ = 0;
     GLuint fbo_ = 0;
     GLuint colorTexture_ = 0;
+    bool windowTarget_ = false;  // the frame target is the window's own frame buffer (0)
     int width_ = 0;
     int height_ = 0;
     bool elementIndexUint_ = false;

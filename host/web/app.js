@@ -1,0 +1,466 @@
+// The page: the catalogue of installed puzzles and the puzzle screen around the
+// core's canvas (palette, undo/redo, check, restart, solution, settings, frozen
+// panes, rulers, toasts), and the player's input turned into the core's touches.
+"use strict";
+
+(() => {
+  const $ = (sel) => document.querySelector(sel);
+  const H = MosaroHost;
+  const DIFFICULTY = ["Not available", "Ultra easy", "Very easy", "Easy", "Medium", "Medium plus", "Hard", "Very hard"];
+  const RULERS = ["Rulers off", "Rulers follow", "Rulers locked"];
+  const CURSOR_TIP = "Tip: with the precision cursor, drag anywhere on the board to move the cursor, then tap to paint the cell under it.";
+  const SETTINGS = [
+    ["Settings-PrecisionCursor", "Precision cursor", true],
+    ["Settings-ShowErrors", "Show errors as you play", false],
+    ["Settings-CheckOffHints", "Check off clues automatically", true],
+    ["Settings-MarkBlankCells", "Mark blank cells automatically", false],
+    ["Settings-ShowCoordinates", "Show row and column numbers", true],
+    ["Settings-ShowBlockCounter", "Show the run counter while dragging", true],
+  ];
+
+  const formatTime = (seconds) => {
+    const h = Math.floor(seconds / 3600), m = Math.floor(seconds / 60) % 60, s = Math.floor(seconds % 60);
+    const two = (v) => String(v).padStart(2, "0");
+    return h > 0 ? `${h}:${two(m)}:${two(s)}` : `${m}:${two(s)}`;
+  };
+  const hex = (rgb) => "#" + (rgb & 0xffffff).toString(16).padStart(6, "0");
+
+  // --- toasts ----------------------------------------------------------------------------------
+  function toast(text, long) {
+    if (!text) return;
+    const t = document.createElement("div");
+    t.className = "toast";
+    t.textContent = text;
+    $("#toasts").appendChild(t);
+    setTimeout(() => t.remove(), long ? 6000 : 3000);
+  }
+
+  // --- the catalogue: read straight from the files, as the desktop host does ----------------
+  function childEl(el, name) {
+    if (!el) return null;
+    for (const c of el.children) if (c.tagName === name) return c;
+    return null;
+  }
+  function readGrid(grid, w, h) {
+    if (!grid) return null;
+    const rows = [];
+    for (const row of grid.children) {
+      if (row.tagName !== "row") continue;
+      const y = parseInt(row.getAttribute("y"), 10);
+      const cells = row.textContent.trim().split(/\s+/).map((v) => parseInt(v, 10));
+      if (y >= 0 && y < h && cells.length === w) rows[y] = cells;
+    }
+    return rows;
+  }
+  function parseXml(path) {
+    try {
+      const doc = new DOMParser().parseFromString(H.FS.readFile(path, { encoding: "utf8" }), "application/xml");
+      return doc.querySelector("parsererror") ? null : doc.documentElement;
+    } catch (e) {
+      return null;
+    }
+  }
+  function readPuzzle(path) {
+    const root = parseXml(path);
+    const header = childEl(root, "header"), data = childEl(root, "data");
+    const code = childEl(header, "code"), serial = childEl(header, "serialNumber");
+    const dims = childEl(data, "dimensions");
+    if (!code || !serial || !dims) return null;
+    const id = (code.getAttribute("family") || "") + (code.getAttribute("variant") || "") + serial.textContent.trim();
+    let name = "", difficulty = 0;
+    for (const e of childEl(header, "properties")?.children || []) {
+      if (e.tagName === "text" && e.getAttribute("name") === "name" && !name) name = e.textContent.trim();
+      if (e.tagName === "numeric" && e.getAttribute("name") === "difficulty") difficulty = parseInt(e.getAttribute("value"), 10) || 0;
+    }
+    const w = parseInt(dims.getAttribute("width"), 10), h = parseInt(dims.getAttribute("height"), 10);
+    if (!(w > 0 && h > 0 && w <= 2000 && h <= 2000)) return null;
+    const palette = [];
+    for (const c of childEl(data, "palette")?.children || []) {
+      const cid = parseInt(c.getAttribute("id"), 10);
+      if (cid >= 0 && cid < 64) palette[cid] = parseInt(c.getAttribute("rgb"), 16) & 0xffffff;
+    }
+    return { id, serial: serial.textContent.trim(), name, difficulty, w, h, palette,
+             solution: readGrid(childEl(data, "solution"), w, h) };
+  }
+  function entryOf(p, savePath) {
+    let total = 0, solved = false, filled = 0;
+    const root = H.FS.analyzePath(savePath).exists ? parseXml(savePath) : null;
+    const header = childEl(root, "header"), code = childEl(header, "code");
+    // A save made for another puzzle (its serial differs) is dropped by the core, and here.
+    if (code && code.getAttribute("serial") === p.serial) {
+      const time = childEl(header, "time"), flags = childEl(header, "flags");
+      if (time) total = Math.max(0, parseInt(time.getAttribute("total"), 10) || 0);
+      if (flags) solved = /^(true|1)$/.test(flags.getAttribute("solved") || "");
+      const cells = readGrid(childEl(childEl(root, "data"), "solution"), p.w, p.h);
+      for (const row of cells || []) for (const v of row || []) if (v >= 0) filled++;
+    }
+    return { ...p, playSeconds: total, solved, progress: solved ? 1 : filled / (p.w * p.h) };
+  }
+  function listPuzzles() {
+    const out = [];
+    const base = `${H.dataRoot}/${H.family}/puzzles`;
+    if (!H.FS.analyzePath(base).exists) return out;
+    for (const set of H.FS.readdir(base)) {
+      if (set === "." || set === "..") continue;
+      for (const id of H.FS.readdir(`${base}/${set}`)) {
+        if (id === "." || id === "..") continue;
+        const caf = `${base}/${set}/${id}/caf.xml`;
+        if (!H.FS.analyzePath(caf).exists) continue;
+        const p = readPuzzle(caf);
+        // The core opens a puzzle by the directory of its id.
+        if (p && H.dataDir(p.id) === `${base}/${set}/${id}`) out.push(entryOf(p, `${base}/${set}/${id}/save.xml`));
+      }
+    }
+    return out.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+  }
+  function pictureOf(e, side) {
+    const c = document.createElement("canvas");
+    const cell = Math.max(1, Math.floor(side / Math.max(e.w, e.h)));
+    c.width = e.w * cell;
+    c.height = e.h * cell;
+    const g = c.getContext("2d");
+    for (let y = 0; y < e.h; y++) {
+      for (let x = 0; x < e.w; x++) {
+        const v = e.solution?.[y]?.[x];
+        g.fillStyle = v >= 0 && e.palette[v] !== undefined ? hex(e.palette[v]) : "#ffffff";
+        g.fillRect(x * cell, y * cell, cell, cell);
+      }
+    }
+    c.className = "picture";
+    return c;
+  }
+  // A player's own file (.non, webpbn XML, PNG): each puzzle's verdict is
+  // shown; the fair ones join the catalogue.
+  function importChosen(ev) {
+    const file = ev.target.files && ev.target.files[0];
+    ev.target.value = "";
+    if (!file) return;
+    file.arrayBuffer()
+      .then((buf) => H.importFile(file.name, new Uint8Array(buf)))
+      .then((lines) => {
+        for (const line of lines) toast(line, true);
+        $("#import-result").textContent = lines.join("\n");
+        showCatalog();
+      }, (err) => toast(`${file.name}: ${err.message || err}`, true));
+  }
+  function showCatalog() {
+    document.body.dataset.screen = "catalog";
+    const list = $("#catalog-list");
+    list.textContent = "";
+    for (const e of listPuzzles()) {
+      const li = document.createElement("li");
+      li.className = "entry";
+      li.dataset.id = e.id;
+      li.tabIndex = 0;
+      const tile = document.createElement("div");
+      tile.className = "tile";
+      if (e.solved) tile.appendChild(pictureOf(e, 72));
+      else tile.textContent = `${e.w}×${e.h}`;
+      const text = document.createElement("div");
+      text.className = "text";
+      const status = e.solved ? `Solved in ${formatTime(e.playSeconds)}`
+        : e.progress > 0 || e.playSeconds > 0 ? `${Math.round(e.progress * 100)}% filled, ${formatTime(e.playSeconds)}` : "Not started";
+      const colours = Math.max(0, e.palette.length - 1);
+      text.innerHTML = "<b></b><span></span><span></span>";
+      text.children[0].textContent = e.name || e.id;
+      text.children[1].textContent = `${e.w} × ${e.h}, ${colours} colour${colours === 1 ? "" : "s"}, ${DIFFICULTY[e.difficulty] || ""}`;
+      text.children[2].textContent = status;
+      text.children[2].className = e.solved ? "solved" : "";
+      li.append(tile, text);
+      li.addEventListener("click", () => openPuzzle(e.id, e.name || e.id));
+      li.addEventListener("keydown", (ev) => { if (ev.key === "Enter") openPuzzle(e.id, e.name || e.id); });
+      list.appendChild(li);
+    }
+  }
+
+  // --- the puzzle screen -----------------------------------------------------------------------
+  let current = null, clock = 0, solutionShown = false, wasSolved = null;
+  function openPuzzle(id, name) {
+    current = id;
+    wasSolved = null;  // a puzzle opened solved says nothing
+    document.body.dataset.screen = "puzzle";
+    $("#puzzle-name").textContent = name;
+    H.open(id);
+    refresh();
+    clock = setInterval(refreshTime, 1000);
+    $("#board").focus();
+  }
+  function backToCatalog() {
+    if (!current) return Promise.resolve();
+    cancelInput();
+    clearInterval(clock);
+    current = null;
+    return H.leave().then(showCatalog);
+  }
+  function refreshTime() {
+    if (current) $("#time").textContent = formatTime(H.activity.nativeGetPlayTime());
+  }
+  function refresh() {
+    if (!current) return;
+    const a = H.activity;
+    $("#undo").disabled = !a.nativeHasUndo();
+    $("#redo").disabled = !a.nativeHasRedo();
+    const solved = !!a.nativeIsSolved();
+    // The moment the picture is complete, by play or by "Show solution".
+    if (solved && wasSolved === false) {
+      toast(solutionShown ? "Here is the picture" : `Solved in ${formatTime(a.nativeGetPlayTime())}!`);
+      solutionShown = false;
+    }
+    wasSolved = solved;
+    $("#check").disabled = $("#solution").disabled = solved;
+    document.body.classList.toggle("solved", solved);
+    $("#freeze").classList.toggle("on", !!a.nativeGetPanesFreeze());
+    $("#rulers").textContent = RULERS[a.nativeGetRulersState()] || RULERS[1];
+    const colours = a.nativeGetColors() || [];
+    const cur = a.nativeGetCurColor();
+    const bar = $("#palette");
+    if (bar.childElementCount !== colours.length) {
+      bar.textContent = "";
+      colours.forEach((rgb, k) => {
+        const b = document.createElement("button");
+        b.className = "swatch";
+        b.dataset.colour = String(k);
+        b.title = k === 0 ? "Blank (mark)" : `Colour ${k}`;
+        b.style.background = hex(rgb);
+        b.addEventListener("click", () => chooseColour(k));
+        bar.appendChild(b);
+      });
+    }
+    [...bar.children].forEach((b, k) => b.classList.toggle("current", k === cur));
+    refreshTime();
+  }
+  function chooseColour(k) {
+    const colours = H.activity.nativeGetColors() || [];
+    if (k < 0 || k >= colours.length) return;
+    H.activity.nativeSetCurColor(k);
+    H.poke();
+    refresh();
+  }
+  H.on("change", () => { if (current) H.whenDrawn(refresh); });
+  H.on("toast", (text) => toast(text));
+  H.on("cursorTip", () => toast(CURSOR_TIP, true));
+
+  function command(fn) {
+    return () => { fn(); H.whenDrawn(refresh); };
+  }
+  // The core's undo and redo do nothing when there is nothing to take back.
+  const undo = command(() => H.activity.nativeUndo());
+  const redo = command(() => H.activity.nativeRedo());
+  function wireButtons() {
+    $("#back").addEventListener("click", backToCatalog);
+    $("#undo").addEventListener("click", undo);
+    $("#redo").addEventListener("click", redo);
+    $("#check").addEventListener("click", command(() => {
+      const n = H.activity.nativeGetErrorsCount();
+      H.activity.nativeShowErrors();
+      toast(n === 0 ? "No errors so far" : `${n} error${n === 1 ? "" : "s"}`);
+    }));
+    $("#restart").addEventListener("click", command(() => {
+      if (confirm("Start this puzzle again? The board and the play time are cleared.")) H.activity.nativeRestart();
+    }));
+    $("#solution").addEventListener("click", command(() => {
+      if (confirm("Show the solution? The puzzle counts as finished.")) { solutionShown = true; H.activity.nativeSolve(); }
+    }));
+    $("#freeze").addEventListener("click", command(() => H.activity.nativeSetPanesFreeze(H.activity.nativeGetPanesFreeze() ? 0 : 1)));
+    $("#rulers").addEventListener("click", command(() => H.activity.nativeSetRulersState((H.activity.nativeGetRulersState() + 1) % 3)));
+    $("#settings").addEventListener("click", openSettings);
+    $("#settings-close").addEventListener("click", closeSettings);
+  }
+  function openSettings() {
+    const box = $("#settings-list");
+    box.textContent = "";
+    for (const [key, label, def] of SETTINGS) {
+      const row = document.createElement("label");
+      const input = document.createElement("input");
+      input.type = "checkbox";
+      input.dataset.key = key;
+      input.checked = !!H.appUtils.nativeGetBoolSetting(key, def ? 1 : 0);
+      row.append(input, document.createTextNode(" " + label));
+      box.appendChild(row);
+    }
+    $("#settings-dialog").hidden = false;
+  }
+  function closeSettings() {
+    let written = true;
+    for (const input of $("#settings-list").querySelectorAll("input")) {
+      written = !!H.appUtils.nativeSetBoolSetting(input.dataset.key, input.checked ? 1 : 0) && written;
+    }
+    H.activity.nativeSettingsChanged();
+    $("#settings-dialog").hidden = true;
+    if (!written) toast("Settings could not be saved; they apply until you leave");
+    H.syncToDisk();
+    H.poke();
+    refresh();
+    $("#board").focus();
+  }
+
+  // --- input: touches as a phone gives them, the mouse as one finger ------------------------
+  const FINGER = 0, PINCH_A = 1, PINCH_B = 2, TWO_FINGER_HALF = 60, WHEEL_FACTOR = 1.12;
+  const canvas = () => $("#board");
+  function framePoint(clientX, clientY) {
+    const r = canvas().getBoundingClientRect();
+    return { x: ((clientX - r.left) * canvas().width) / r.width, y: ((clientY - r.top) * canvas().height) / r.height };
+  }
+  function send(kind, id, p) {
+    const R = H.renderer;
+    if (kind === "b") R.nativeTouchesBegin(id, p.x, p.y);
+    else if (kind === "m") R.nativeTouchesMove(id, p.x, p.y);
+    else if (kind === "e") R.nativeTouchesEnd(id, p.x, p.y);
+    else R.nativeTouchesCancel(id, p.x, p.y);
+    H.noteInput();
+    H.poke();
+  }
+  const touchIds = new Map();  // the browser's touch identifiers -> the core's (small, reused)
+  function touchId(identifier, create) {
+    if (touchIds.has(identifier)) return touchIds.get(identifier);
+    if (!create) return -1;
+    let id = 0;
+    const used = new Set(touchIds.values());
+    while (used.has(id)) id++;
+    touchIds.set(identifier, id);
+    return id;
+  }
+  function onTouch(ev) {
+    ev.preventDefault();  // no synthetic mouse events, no page zoom or scroll
+    if (!current) return;
+    const kind = { touchstart: "b", touchmove: "m", touchend: "e", touchcancel: "c" }[ev.type];
+    for (const t of ev.changedTouches) {
+      const id = touchId(t.identifier, kind === "b");
+      if (id < 0) continue;
+      send(kind, id, framePoint(t.clientX, t.clientY));
+      if (kind === "e" || kind === "c") touchIds.delete(t.identifier);
+    }
+    if (kind !== "m") refreshSoon();
+  }
+  let refreshTimer = 0;
+  function refreshSoon() {  // the bars follow the board after the core has handled the gesture
+    clearTimeout(refreshTimer);
+    refreshTimer = setTimeout(() => H.whenDrawn(refresh), 30);
+  }
+
+  let fingerDown = false, panDown = false, pinchDown = false, pan = null, pinch = null, pinchEnd = 0;
+  function two(kind, centre, half) {
+    send(kind, PINCH_A, framePoint(centre.x - half, centre.y));
+    send(kind, PINCH_B, framePoint(centre.x + half, centre.y));
+  }
+  function endPinch() {
+    clearTimeout(pinchEnd);
+    if (pinchDown) { pinchDown = false; two("e", pinch, pinch.half); }
+  }
+  function onMouseDown(ev) {
+    if (!current) return;
+    canvas().focus();
+    endPinch();
+    if (ev.button === 0 && !fingerDown && !panDown) {
+      fingerDown = true;
+      send("b", FINGER, framePoint(ev.clientX, ev.clientY));
+    } else if ((ev.button === 1 || ev.button === 2) && !fingerDown && !panDown) {
+      panDown = true;
+      pan = { x: ev.clientX, y: ev.clientY };
+      two("b", pan, TWO_FINGER_HALF / (window.devicePixelRatio || 1));
+    }
+    ev.preventDefault();
+  }
+  function onMouseMove(ev) {
+    if (fingerDown) send("m", FINGER, framePoint(ev.clientX, ev.clientY));
+    else if (panDown) {  // both fingers move by the same step: a translation
+      pan = { x: ev.clientX, y: ev.clientY };
+      two("m", pan, TWO_FINGER_HALF / (window.devicePixelRatio || 1));
+    }
+  }
+  function onMouseUp(ev) {
+    if (fingerDown && ev.button === 0) {
+      fingerDown = false;
+      send("e", FINGER, framePoint(ev.clientX, ev.clientY));
+      refreshSoon();
+    } else if (panDown && ev.button !== 0) {
+      panDown = false;
+      two("e", pan, TWO_FINGER_HALF / (window.devicePixelRatio || 1));
+    }
+  }
+  function onWheel(ev) {
+    ev.preventDefault();
+    if (!current || fingerDown || panDown) return;
+    const notches = ev.deltaMode === 0 ? ev.deltaY / 100 : ev.deltaMode === 1 ? ev.deltaY / 3 : ev.deltaY;
+    if (!notches || !Number.isFinite(notches)) return;
+    const r = canvas().getBoundingClientRect();
+    const limit = Math.max(TWO_FINGER_HALF * 2, Math.min(r.width, r.height) * 0.45);
+    if (!pinchDown) {
+      pinchDown = true;
+      pinch = { x: ev.clientX, y: ev.clientY, half: TWO_FINGER_HALF };
+      two("b", pinch, pinch.half);
+    }
+    // Wheel up (away from the player) spreads the fingers: zoom in.
+    const half = Math.max(8, Math.min(limit, pinch.half * Math.pow(WHEEL_FACTOR, -notches)));
+    if (half !== pinch.half) { pinch.half = half; two("m", pinch, half); }
+    if (half <= 8 || half >= limit) endPinch();
+    else { clearTimeout(pinchEnd); pinchEnd = setTimeout(endPinch, 250); }
+  }
+  function cancelInput() {
+    if (fingerDown) send("c", FINGER, { x: 0, y: 0 });
+    for (const id of touchIds.values()) send("c", id, { x: 0, y: 0 });
+    touchIds.clear();
+    fingerDown = panDown = false;
+    endPinch();
+  }
+  function onKey(ev) {
+    if (!current || !$("#settings-dialog").hidden) return;
+    const ctrl = ev.ctrlKey || ev.metaKey, k = ev.key.toLowerCase();
+    if (ctrl && k === "z" && !ev.shiftKey) undo();
+    else if (ctrl && (k === "y" || (k === "z" && ev.shiftKey))) redo();
+    else if (ev.key === "Escape") backToCatalog();
+    else if (!ctrl && k === "f") $("#freeze").click();
+    else if (!ctrl && /^[1-9]$/.test(ev.key)) chooseColour(parseInt(ev.key, 10));
+    else return;
+    ev.preventDefault();
+  }
+  function wireInput() {
+    const c = canvas();
+    for (const t of ["touchstart", "touchmove", "touchend", "touchcancel"]) c.addEventListener(t, onTouch, { passive: false });
+    c.addEventListener("mousedown", onMouseDown);
+    window.addEventListener("mousemove", onMouseMove);
+    window.addEventListener("mouseup", onMouseUp);
+    c.addEventListener("wheel", onWheel, { passive: false });
+    c.addEventListener("contextmenu", (ev) => ev.preventDefault());
+    window.addEventListener("keydown", onKey);
+  }
+
+  // The page hidden or closed: the core goes to the background and its files
+  // reach IndexedDB; shown again, the core comes back.
+  function wireLifecycle() {
+    document.addEventListener("visibilitychange", () => {
+      if (!current) return;
+      if (document.visibilityState === "hidden") { cancelInput(); H.background(); }
+      else { H.open(current); refresh(); }
+    });
+    window.addEventListener("pagehide", () => { if (current) H.background(); });
+  }
+
+  // --- start -----------------------------------------------------------------------------------
+  window.addEventListener("DOMContentLoaded", () => {
+    wireButtons();
+    $("#import-file").addEventListener("change", importChosen);
+    wireInput();
+    wireLifecycle();
+    H.start(canvas()).then(() => {
+      document.body.classList.add("ready");
+      // ?open=ID opens a puzzle straight away; else a reload goes back to the open one.
+      const last = new URLSearchParams(location.search).get("open") || sessionStorage.getItem("mosaro.open");
+      // Only that puzzle's file is read then; the catalogue is read on the way back to it.
+      const caf = last && /^[A-Za-z0-9_-]{1,100}$/.test(last) ? H.dataDir(last) + "/caf.xml" : null;
+      const p = caf && H.FS.analyzePath(caf).exists ? readPuzzle(caf) : null;
+      if (p && p.id === last) openPuzzle(p.id, p.name || p.id);
+      else showCatalog();
+    }, (err) => {
+      $("#status").textContent = String(err.message || err);
+      throw err;
+    });
+  });
+  // A reload goes on where the player was: the open puzzle is named for this tab.
+  window.addEventListener("pagehide", () => {
+    if (current) sessionStorage.setItem("mosaro.open", current);
+    else sessionStorage.removeItem("mosaro.open");
+  });
+
+  window.MosaroApp = { openPuzzle, backToCatalog, listPuzzles, refresh, chooseColour, get current() { return current; } };
+})();

@@ -1,0 +1,406 @@
+// The page in Debian's headless Chromium, driven over the DevTools protocol:
+// a phone (360 x 740, device scale 3, touch) plays a puzzle by touches, a
+// desktop window plays another with the mouse and keys. Taps land on the cell
+// centres the core itself reports. Any console error, uncaught exception or
+// unhandled rejection fails the run.
+//   node --experimental-websocket host/web/test/run.js BUILD_DIR
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const { launch, sleep } = require("./cdp.js");
+const { serve } = require("../serve.js");
+const { decodePng } = require("./png.js");
+
+const BUILD = path.resolve(process.argv[2] || "build-web");
+const ARTIFACTS = path.join(BUILD, "test-artifacts");
+let failures = 0;
+
+function check(ok, what) {
+  if (ok) {
+    console.log(`  ok    ${what}`);
+  } else {
+    console.log(`  FAIL  ${what}`);
+    failures++;
+  }
+  return ok;
+}
+
+// A page with every error it shows collected.
+async function openPage(browser, url, metrics) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("Runtime.exceptionThrown", (e) =>
+    page.errors.push("exception: " + (e.exceptionDetails.exception?.description || e.exceptionDetails.text)));
+  page.on("Runtime.consoleAPICalled", (e) => {
+    if (e.type === "error" || e.type === "assert") page.errors.push("console.error: " + e.args.map((a) => a.value ?? a.description).join(" "));
+  });
+  page.on("Log.entryAdded", (e) => { if (e.entry.level === "error") page.errors.push(`log: ${e.entry.text} ${e.entry.url || ""}`); });
+  await page.send("Runtime.enable");
+  await page.send("Log.enable");
+  await page.send("Page.enable");
+  await page.send("Emulation.setDeviceMetricsOverride", metrics);
+  if (metrics.mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.send("Page.navigate", { url });
+  await page.waitFor("document.body.classList.contains('ready')", 30000);
+  return page;
+}
+
+// --- what the page and the core say --------------------------------------------------------
+const nextFrames = (page) => page.eval("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))");
+// The CSS pixel of a cell's (or clue's) centre, from the core's own geometry.
+const cellPoint = (page, row, col) => page.eval(`(() => {
+  const p = MosaroHost.board.centerOf(${row}, ${col});
+  if (!p) return null;
+  const c = document.getElementById("board"), r = c.getBoundingClientRect();
+  return { x: r.left + p.x * r.width / c.width, y: r.top + p.y * r.height / c.height, fx: p.x, fy: p.y };
+})()`);
+// Until the board stands still: no frame pending for a while (a fling or a
+// zoom animation has ended).
+async function settle(page) {
+  await page.waitFor(`(() => {
+    const s = MosaroHost.stats;
+    if (MosaroHost.renderer.nativeNeedsRedraw()) { s.stillSince = 0; return false; }
+    s.stillSince = s.stillSince || performance.now();
+    return performance.now() - s.stillSince > 200;
+  })()`, 10000);
+}
+const cellValue = (page, row, col) => page.eval(`MosaroHost.board.cellValue(${row}, ${col})`);
+const elementCentre = (page, sel) => page.eval(`(() => {
+  const r = document.querySelector(${JSON.stringify(sel)}).getBoundingClientRect();
+  return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+})()`);
+async function grid(page) {
+  const rows = await page.eval("MosaroHost.board.rows()"), cols = await page.eval("MosaroHost.board.cols()");
+  const out = [];
+  for (let r = 0; r < rows; r++) {
+    const line = [];
+    for (let c = 0; c < cols; c++) line.push(await cellValue(page, r, c));
+    out.push(line);
+  }
+  return out;
+}
+// The puzzle's solution as the catalogue reads it from the puzzle file.
+const solutionOf = (page, id) => page.eval(`MosaroApp.listPuzzles().find((p) => p.id === ${JSON.stringify(id)}).solution`);
+async function screenshot(page, name) {
+  await nextFrames(page);
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const buf = Buffer.from(shot.data, "base64");
+  fs.mkdirSync(ARTIFACTS, { recursive: true });
+  fs.writeFileSync(path.join(ARTIFACTS, name), buf);
+  return decodePng(buf);
+}
+const luminance = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
+
+// --- a finger -----------------------------------------------------------------------------------
+const touch = (page, type, points) =>
+  page.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
+async function tap(page, p) {
+  await touch(page, "touchStart", [p]);
+  await sleep(40);
+  await touch(page, "touchEnd", []);
+  await sleep(60);
+}
+// A long press, then the finger slides to `to` and lifts: a paint drag.
+async function dragPaint(page, from, to, steps = 8) {
+  await touch(page, "touchStart", [from]);
+  await sleep(450);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await touch(page, "touchMove", [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
+    await sleep(16);
+  }
+  await touch(page, "touchEnd", []);
+  await sleep(80);
+}
+// Two fingers about `centre`, `half` apart each side, move to `half2` apart
+// and by (dx, dy): a pinch and a pan at once when both change.
+async function twoFingers(page, centre, half, half2, dx, dy, steps = 10) {
+  const pts = (h, ox, oy) => [{ x: centre.x - h + ox, y: centre.y + oy, id: 1 }, { x: centre.x + h + ox, y: centre.y + oy, id: 2 }];
+  await touch(page, "touchStart", pts(half, 0, 0));
+  await sleep(30);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await touch(page, "touchMove", pts(half + (half2 - half) * t, dx * t, dy * t));
+    await sleep(16);
+  }
+  await touch(page, "touchEnd", []);
+  await sleep(100);
+}
+
+// --- the mouse ------------------------------------------------------------------------------------
+const mouse = (page, type, p, extra = {}) =>
+  page.send("Input.dispatchMouseEvent", { type, x: p.x, y: p.y, button: "none", ...extra });
+async function click(page, p) {
+  await mouse(page, "mousePressed", p, { button: "left", buttons: 1, clickCount: 1 });
+  await sleep(40);
+  await mouse(page, "mouseReleased", p, { button: "left", buttons: 0, clickCount: 1 });
+  await sleep(60);
+}
+async function key(page, keyName, code, modifiers = 0, text) {
+  const base = { key: keyName, code, modifiers, windowsVirtualKeyCode: keyName.length === 1 ? keyName.toUpperCase().charCodeAt(0) : 0 };
+  await page.send("Input.dispatchKeyEvent", { type: "keyDown", ...base, text: modifiers ? undefined : text });
+  await page.send("Input.dispatchKeyEvent", { type: "keyUp", ...base });
+  await sleep(40);
+}
+
+// --- the flows --------------------------------------------------------------------------------------
+async function phone(url) {
+  console.log("phone: 360 x 740, device scale 3, touch");
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, url, { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
+    // Taps act on the cell under the finger (the precision cursor moves a cursor instead).
+    await page.eval("MosaroHost.appUtils.nativeSetBoolSetting('Settings-PrecisionCursor', 0)");
+    const id = "MOSA0001";
+    await tap(page, await elementCentre(page, `li[data-id="${id}"]`));
+    await page.waitFor("MosaroHost.stats.firstBoardFrameAt > 0 && MosaroApp.current === 'MOSA0001'");
+    const solution = await solutionOf(page, id);
+    const rows = solution.length, cols = solution[0].length;
+    check(rows === (await page.eval("MosaroHost.board.rows()")), `opened ${id} from the catalogue by a tap (${rows} x ${cols})`);
+
+    // Taps at the cell centres the core reports paint the current colour.
+    await tap(page, await cellPoint(page, 0, 1));
+    await tap(page, await cellPoint(page, 0, 3));
+    check((await cellValue(page, 0, 1)) === 1 && (await cellValue(page, 0, 3)) === 1, "taps paint the tapped cells");
+    check((await cellValue(page, 0, 0)) === -1, "a cell not tapped stays empty");
+
+    // A paint drag along row 1.
+    await dragPaint(page, await cellPoint(page, 1, 0), await cellPoint(page, 1, cols - 1));
+    const row1 = (await grid(page))[1];
+    check(row1.every((v) => v === 1), `a long press and drag paints a row (${row1.join(" ")})`);
+
+    // The screenshot shows the painted cells dark and the empty ones light, at the cells' own pixels.
+    const shot = await screenshot(page, "phone-painted.png");
+    const dpr = 3, at = async (r, c) => { const p = await cellPoint(page, r, c); return shot.at(Math.round(p.x * dpr), Math.round(p.y * dpr)); };
+    check(luminance(await at(0, 1)) < 80 && luminance(await at(1, 2)) < 80, "painted cells are dark on screen");
+    check(luminance(await at(0, 0)) > 200 && luminance(await at(4, 0)) > 200, "empty cells are light on screen");
+
+    // Undo takes the drag back, redo brings it again (the buttons, by touch).
+    await tap(page, await elementCentre(page, "#undo"));
+    check((await cellValue(page, 1, 4)) === -1 && (await cellValue(page, 0, 1)) === 1, "undo takes back the drag only");
+    await tap(page, await elementCentre(page, "#redo"));
+    check((await cellValue(page, 1, 4)) === 1, "redo paints it again");
+
+    // Two fingers: spread (zoom in), then move together (pan).
+    const a0 = await cellPoint(page, 0, 0), b0 = await cellPoint(page, rows - 1, cols - 1);
+    const mid = { x: (a0.x + b0.x) / 2, y: (a0.y + b0.y) / 2 };
+    await twoFingers(page, mid, 40, 80, 0, 0);
+    await nextFrames(page);
+    const a1 = await cellPoint(page, 0, 0), b1 = await cellPoint(page, rows - 1, cols - 1);
+    const span0 = b0.x - a0.x, span1 = b1.x - a1.x;
+    check(span1 > span0 * 1.15, `a pinch zooms in (grid ${span0.toFixed(0)} -> ${span1.toFixed(0)} px wide)`);
+    // Reload: the puzzle, its cells and its view come back.
+    const before = await grid(page);
+    await page.send("Page.reload");
+    await page.waitFor("document.body.classList.contains('ready') && MosaroApp.current === 'MOSA0001' && MosaroHost.stats.firstBoardFrameAt > 0", 30000);
+    await nextFrames(page);
+    const after = await grid(page);
+    if (!check(JSON.stringify(after) === JSON.stringify(before), "a reload restores the cells"))
+      console.log("    before " + JSON.stringify(before) + "\n    after  " + JSON.stringify(after));
+    const a3 = await cellPoint(page, 0, 0);
+    check(Math.abs(a3.x - a1.x) < 3 && Math.abs(a3.y - a1.y) < 3, `a reload restores the zoom and position (cell 0,0 at ${a3.x.toFixed(0)},${a3.y.toFixed(0)}, was ${a1.x.toFixed(0)},${a1.y.toFixed(0)})`);
+
+    // The GL context lost and given back: the board is drawn again, cells and all.
+    await page.eval(`new Promise((resolve) => {
+      const c = document.getElementById("board"), ext = c.getContext("webgl").getExtension("WEBGL_lose_context");
+      c.addEventListener("webglcontextrestored", () => setTimeout(resolve, 50), { once: true });
+      ext.loseContext();
+      setTimeout(() => ext.restoreContext(), 100);
+    })`);
+    await settle(page);
+    const back = await screenshot(page, "phone-context-restored.png");
+    const atBack = async (r, c) => { const p = await cellPoint(page, r, c); return back.at(Math.round(p.x * dpr), Math.round(p.y * dpr)); };
+    check(luminance(await atBack(0, 1)) < 80 && luminance(await atBack(4, 0)) > 200, "after a lost GL context the board is drawn again");
+
+    // Fingers closing zoom out until the whole grid is on screen again.
+    await twoFingers(page, mid, 80, 20, 0, 0);
+    await nextFrames(page);
+    const inView = await page.eval(`(() => {
+      const c = document.getElementById("board");
+      for (const [r, k] of [[0, 0], [${rows - 1}, ${cols - 1}]]) {
+        const p = MosaroHost.board.centerOf(r, k);
+        if (!p || p.x < 0 || p.y < 0 || p.x > c.width || p.y > c.height) return false;
+      }
+      return true;
+    })()`);
+    check(inView, "a closing pinch zooms out to the whole grid");
+
+    await page.eval("window.__codes = []; MosaroHost.on('change', (c) => window.__codes.push([c, Math.round(performance.now())])); 1");
+    // The rest of the picture by taps: solved.
+    for (let r = 0; r < rows; r++) {
+      for (let c = 0; c < cols; c++) {
+        if (solution[r][c] > 0 && (await cellValue(page, r, c)) !== solution[r][c]) await tap(page, await cellPoint(page, r, c));
+      }
+    }
+    await page.waitFor("MosaroHost.activity.nativeIsSolved() === 1", 5000).catch(() => false);
+    check((await page.eval("MosaroHost.activity.nativeIsSolved()")) === 1, "the puzzle is solved by touches");
+    const toastSeen = await page.waitFor("[...document.querySelectorAll('.toast')].some((t) => t.textContent.startsWith('Solved in'))", 5000).catch(() => false);
+    if (!check(!!toastSeen, "the page says it is solved")) console.log("    changes: " + (await page.eval("JSON.stringify(window.__codes)")));
+    await screenshot(page, "phone-solved.png");
+
+    // Back to the catalogue: the puzzle shows as solved.
+    await tap(page, await elementCentre(page, "#back"));
+    await page.waitFor("document.body.dataset.screen === 'catalog'");
+    check(await page.eval(`document.querySelector('li[data-id="${id}"] .solved') !== null`), "the catalogue shows the puzzle solved");
+
+    // A larger board: two fingers spread to zoom past the screen, then move together to pan.
+    await tap(page, await elementCentre(page, 'li[data-id="MOSA0003"]'));
+    await page.waitFor("MosaroApp.current === 'MOSA0003' && MosaroHost.board.rows() === 20");
+    await nextFrames(page);
+    const big = await page.eval("(() => { const r = document.getElementById('board').getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()");
+    const p0 = await cellPoint(page, 10, 10), q0 = await cellPoint(page, 11, 11);
+    await twoFingers(page, big, 40, 120, 0, 0);
+    await nextFrames(page);
+    const p1 = await cellPoint(page, 10, 10), q1 = await cellPoint(page, 11, 11);
+    check(q1.x - p1.x > (q0.x - p0.x) * 1.5, `a pinch on the 20 x 20 board zooms in (cell ${(q0.x - p0.x).toFixed(1)} -> ${(q1.x - p1.x).toFixed(1)} px)`);
+    await twoFingers(page, big, 50, 50, -40, -30);
+    await settle(page);
+    const p2 = await cellPoint(page, 10, 10);
+    check(p2.x - p1.x < -20 && p2.y - p1.y < -15, `a two-finger pan moves the board (by ${(p2.x - p1.x).toFixed(0)}, ${(p2.y - p1.y).toFixed(0)} px)`);
+    // (A board with nothing on it opens at the reset view: one cell painted.)
+    const q2 = await cellPoint(page, 11, 11);
+    await tap(page, await elementCentre(page, '#palette .swatch[data-colour="1"]'));
+    check((await page.eval("MosaroHost.activity.nativeGetCurColor()")) === 1, "a tap on a palette swatch chooses its colour");
+    await tap(page, p2);
+    await settle(page);
+    const v = await cellValue(page, 10, 10);
+    check(v === 1, `a tap on the zoomed board paints the cell under it (${v})`);
+    await page.send("Page.reload");
+    await page.waitFor("document.body.classList.contains('ready') && MosaroApp.current === 'MOSA0003' && MosaroHost.stats.firstBoardFrameAt > 0", 30000);
+    await settle(page);
+    const p3 = await cellPoint(page, 10, 10), q3 = await cellPoint(page, 11, 11);
+    check(Math.abs(p3.x - p2.x) < 3 && Math.abs(p3.y - p2.y) < 3 && Math.abs((q3.x - p3.x) - (q2.x - p2.x)) < 0.5,
+          `a reload restores the panned view (cell 10,10 at ${p3.x.toFixed(0)},${p3.y.toFixed(0)}, ${(q3.x - p3.x).toFixed(1)} px; ` +
+          `was ${p2.x.toFixed(0)},${p2.y.toFixed(0)}, ${(q2.x - p2.x).toFixed(1)} px; first ${p0.x.toFixed(0)},${p0.y.toFixed(0)})`);
+    check(page.errors.length === 0, "no console error, exception or unhandled rejection" + (page.errors.length ? ":\n    " + page.errors.join("\n    ") : ""));
+  } finally {
+    await browser.close();
+  }
+}
+
+async function desktop(url) {
+  console.log("desktop: 1280 x 800, mouse and keys");
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, url, { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+    await page.eval("MosaroHost.appUtils.nativeSetBoolSetting('Settings-PrecisionCursor', 0)");
+    const id = "MOSA0002";
+    await click(page, await elementCentre(page, `li[data-id="${id}"]`));
+    await page.waitFor("MosaroHost.stats.firstBoardFrameAt > 0 && MosaroApp.current === 'MOSA0002'");
+    const solution = await solutionOf(page, id);
+    const rows = solution.length, cols = solution[0].length;
+    check(true, `opened ${id} by a click (${rows} x ${cols})`);
+
+    // A wheel notch up zooms in about the pointer; a right-button drag pans.
+    const a0 = await cellPoint(page, 0, 0), b0 = await cellPoint(page, rows - 1, cols - 1);
+    const mid = { x: (a0.x + b0.x) / 2, y: (a0.y + b0.y) / 2 };
+    for (let i = 0; i < 8; i++) { await mouse(page, "mouseWheel", mid, { deltaX: 0, deltaY: -100 }); await sleep(20); }
+    await sleep(400);
+    await nextFrames(page);
+    const a1 = await cellPoint(page, 0, 0), b1 = await cellPoint(page, rows - 1, cols - 1);
+    check(b1.x - a1.x > (b0.x - a0.x) * 1.05, `the wheel zooms in (grid ${(b0.x - a0.x).toFixed(0)} -> ${(b1.x - a1.x).toFixed(0)} px wide)`);
+    for (let i = 0; i < 8; i++) { await mouse(page, "mouseWheel", mid, { deltaX: 0, deltaY: 100 }); await sleep(20); }
+    await sleep(400);
+
+    // Each colour by its key, then a click on every cell of it.
+    let first = null;
+    const colours = [...new Set(solution.flat().filter((v) => v > 0))].sort();
+    for (const k of colours) {
+      await key(page, String(k), `Digit${k}`, 0, String(k));
+      if ((await page.eval("MosaroHost.activity.nativeGetCurColor()")) !== k) { check(false, `key ${k} chooses colour ${k}`); continue; }
+      for (let r = 0; r < rows; r++) {
+        for (let c = 0; c < cols; c++) {
+          if (solution[r][c] !== k) continue;
+          const p = await cellPoint(page, r, c);
+          await click(page, p);
+          if (!first) {
+            first = { r, c, k };
+            // Ctrl+Z takes the click back, Ctrl+Y gives it again.
+            await key(page, "z", "KeyZ", 2);
+            await nextFrames(page);
+            const undone = await cellValue(page, r, c);
+            check(undone === -1, `Ctrl+Z undoes the last click (cell ${r},${c}: ${undone})`);
+            await key(page, "y", "KeyY", 2);
+            await nextFrames(page);
+            check((await cellValue(page, r, c)) === k, "Ctrl+Y redoes it");
+          }
+        }
+      }
+    }
+    check(true, `keys 1-${colours[colours.length - 1]} chose the colours`);
+    await page.waitFor("MosaroHost.activity.nativeIsSolved() === 1", 5000).catch(() => false);
+    if (!check((await page.eval("MosaroHost.activity.nativeIsSolved()")) === 1, "the puzzle is solved with the mouse"))
+      console.log("    board:\n" + (await grid(page)).map((r, i) => "    " + r.join(" ") + "   " + solution[i].join(" ")).join("\n"));
+    await screenshot(page, "desktop-solved.png");
+    // The lower bar and the keys: frozen panes (button and F), the rulers' three states, the settings dialog.
+    const freeze = () => page.eval("MosaroHost.activity.nativeGetPanesFreeze()");
+    await click(page, await elementCentre(page, "#freeze"));
+    const frozen = await freeze();
+    await key(page, "f", "KeyF", 0, "f");
+    check(frozen === 1 && (await freeze()) === 0, "Freeze panes and the F key freeze and free the clue panes");
+    const rulers = [];
+    for (let i = 0; i < 3; i++) {
+      await click(page, await elementCentre(page, "#rulers"));
+      rulers.push(await page.eval("MosaroHost.activity.nativeGetRulersState() + ' ' + document.getElementById('rulers').textContent"));
+    }
+    check(new Set(rulers.map((r) => r.split(" ")[0])).size === 3, `the rulers button goes through the three states (${rulers.join(", ")})`);
+    await click(page, await elementCentre(page, "#settings"));
+    const box = await elementCentre(page, '#settings-list input[data-key="Settings-ShowCoordinates"]');
+    const wasOn = await page.eval("MosaroHost.appUtils.nativeGetBoolSetting('Settings-ShowCoordinates', 1)");
+    await click(page, box);
+    await click(page, await elementCentre(page, "#settings-close"));
+    const nowOn = await page.eval("MosaroHost.appUtils.nativeGetBoolSetting('Settings-ShowCoordinates', 1)");
+    check(wasOn === 1 && nowOn === 0 && (await page.eval("document.getElementById('settings-dialog').hidden")), "the settings dialog stores a board setting");
+    await key(page, "Escape", "Escape");
+    await page.waitFor("document.body.dataset.screen === 'catalog'");
+    check(true, "Esc goes back to the catalogue");
+
+    // A player's file imported: its verdict shown, the puzzle in the catalogue.
+    const doc = await page.send("DOM.getDocument", {});
+    const input = await page.send("DOM.querySelector", { nodeId: doc.root.nodeId, selector: "#import-file" });
+    const fixture = path.join(__dirname, "../../../tests/import/fixtures/heart.non");
+    await page.send("DOM.setFileInputFiles", { nodeId: input.nodeId, files: [fixture] });
+    const verdict = await page.waitFor("document.getElementById('import-result').textContent", 15000).catch(() => "");
+    check(/line-solvable/.test(verdict) && /installed MOSI0001/.test(verdict), `a .non file is imported (${verdict.replace(/\n/g, "; ")})`);
+    check(await page.eval("document.querySelector('li[data-id=\"MOSI0001\"]') !== null"), "the imported puzzle is in the catalogue");
+
+    // A right-button drag is a two-finger pan (on a board zoomed past the window).
+    await click(page, await elementCentre(page, 'li[data-id="MOSA0003"]'));
+    await page.waitFor("MosaroApp.current === 'MOSA0003' && MosaroHost.board.rows() === 20");
+    await settle(page);
+    const c0 = await cellPoint(page, 10, 10);
+    for (let i = 0; i < 10; i++) { await mouse(page, "mouseWheel", c0, { deltaX: 0, deltaY: -100 }); await sleep(20); }
+    await sleep(300);
+    await settle(page);
+    const c1 = await cellPoint(page, 10, 10);
+    for (const [k, x] of [["mousePressed", 0], ["mouseMoved", 20], ["mouseMoved", 40], ["mouseMoved", 60], ["mouseReleased", 60]]) {
+      await mouse(page, k, { x: c1.x, y: c1.y - x }, { button: k === "mouseMoved" ? "none" : "right", buttons: k === "mouseReleased" ? 0 : 2, clickCount: 1 });
+      await sleep(16);
+    }
+    await settle(page);
+    const c2 = await cellPoint(page, 10, 10);
+    check(c1.y - c2.y > 30, `a right-button drag pans (by ${(c2.x - c1.x).toFixed(0)}, ${(c2.y - c1.y).toFixed(0)} px)`);
+    check(page.errors.length === 0, "no console error, exception or unhandled rejection" + (page.errors.length ? ":\n    " + page.errors.join("\n    ") : ""));
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  for (const f of ["index.html", "mosaro.js", "mosaro.wasm", "mosaro.data"]) {
+    if (!fs.existsSync(path.join(BUILD, f))) throw new Error(`${BUILD}/${f} missing: run 'make web'`);
+  }
+  const server = await serve(BUILD, 0);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  try {
+    await phone(url);
+    await desktop(url);
+  } finally {
+    server.close();
+  }
+  console.log(failures ? `web tests: ${failures} failed (screenshots in ${ARTIFACTS})` : `web tests: all passed (screenshots in ${ARTIFACTS})`);
+  process.exit(failures ? 1 : 0);
+})().catch((e) => {
+  console.error("web tests: " + (e.stack || e));
+  process.exit(1);
+});
