@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb xauth \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure clean
+.PHONY: all deps build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench bench-corpus play play-script play-measure clean
 
 all: build
 
@@ -100,6 +100,11 @@ soak: build
 
 bench: build
 	$(BUILD)/mosaro_bench
+
+# The solver on every puzzle of ../shared/corpus, pinned to one core: verdicts and solutions
+# checked against expected.tsv, times per size class against the best peer's.
+bench-corpus: build
+	taskset -c $${CORE:-1} $(BUILD)/mosaro_bench_corpus --corpus ../shared/corpus $(CORPUS_ARGS)
 
 # The desktop game. With a display it opens the window (data under the user's data directory,
 # or PLAY_DATA=DIR); without one it plays a short scripted demo under Xvfb and prints the path

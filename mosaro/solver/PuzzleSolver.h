@@ -35,10 +35,14 @@ enum class Verdict {
 };
 const char* verdictName(Verdict v);
 
+// The default limits are those of `mosaro solve` and `mosaro import`: no node
+// limit, 10 seconds; a search that ends "undecided" by default has used the
+// whole time budget.
 struct SolveLimits {
     // Search nodes: one trial assignment of a colour to a cell, by probing or
     // by branching, and the line logic that follows it (counted as probes).
-    long maxNodes = 200000;
+    // Negative: no limit; 0: line logic only.
+    long maxNodes = -1;
     double maxSeconds = 10;
 };
 
@@ -48,7 +52,15 @@ struct SolveStats {
     std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
     long probes = 0;                   // trial assignments of probing and search
     double seconds = 0;
-    double lineSolverSeconds = 0;  // of which inside the line solver
+    // How the verdict came about.
+    long learnedCells = 0;      // cells narrowed by probing: a colour that contradicts, or what all colours agree on
+    long contradictions = 0;    // probes that ended in a contradiction
+    long nodes = 0;             // search nodes: the root and each branch taken
+    int maxDepth = 0;           // branches on the deepest path of the search
+    long backtracks = 0;        // branches that ended without a (further) solution
+    double lineLogicSeconds = 0;  // line logic from the empty grid
+    double probeSeconds = 0;      // probing at the root, before the first branch
+    double searchSeconds = 0;     // the search below the root
 };
 
 struct SolveResult {
