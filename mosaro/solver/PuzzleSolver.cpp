@@ -95,6 +95,9 @@ public:
         next_.reserve(size_t(p.width + p.height));
         for (int l = 0; l < p.width + p.height; ++l) enqueue(l);
     }
+    // Line results are cached from here on (the search; the first line
+    // logic meets each state once).
+    void startCaching() { makeCache(); }
 
     const std::vector<ColorSet>& cells() const { return cells_; }
     ColorSet cell(int c) const { return cells_[size_t(c)]; }
@@ -144,7 +147,7 @@ public:
             for (size_t q = 0; q < current_.size(); ++q) {
                 const int l = current_[q];
                 queued_[size_t(l)] = 0;
-                if ((stats_.lineSolves & 63) == 0 && Clock::now() > deadline_) timedOut_ = true;
+                if ((++looked_ & 63) == 0 && Clock::now() > deadline_) timedOut_ = true;
                 if (timedOut_ || !solveLine(l, fixed, changed)) {
                     for (size_t r = q + 1; r < current_.size(); ++r) queued_[size_t(current_[r])] = 0;
                     for (int r : next_) queued_[size_t(r)] = 0;
@@ -193,10 +196,8 @@ private:
         const size_t first = isRow ? size_t(l) * p_.width : size_t(l - p_.height);
         const size_t step = isRow ? 1 : size_t(p_.width);
         for (int i = 0; i < n; ++i) line_[size_t(i)] = cells_[first + i * step];
-        const LineClues& clues = isRow ? p_.rows[size_t(l)] : p_.columns[size_t(l - p_.height)];
-        ++stats_.lineSolves;
         inPass_ = true;
-        const bool ok = solver_.solve(clues.data(), int(clues.size()), line_.data(), n);
+        const bool ok = cachedSolve(l, n);
         if (ok) {
             for (int i = 0; i < n; ++i) {
                 const size_t c = first + i * step;
@@ -211,6 +212,50 @@ private:
         return ok;
     }
 
+    // The line solver behind a direct-mapped cache of (line, cells) ->
+    // result: probing and search meet the same line states again and again.
+    // The cache is sized once, for grids whose lines are short enough for
+    // it to pay.
+    void makeCache() {
+        const size_t n = line_.size();
+        if (n > 128) return;
+        const size_t perSlot = 2 * n * sizeof(ColorSet) + sizeof(uint64_t) + sizeof(int);
+        size_t slots = 1024;
+        while (slots < 65536 && 2 * slots * perSlot <= (size_t(8) << 20)) slots *= 2;
+        cacheMask_ = slots - 1;
+        cacheHash_.assign(slots, 0);
+        cacheLine_.assign(slots, -1);
+        cachePool_.assign(slots * 2 * n, 0);
+    }
+    bool cachedSolve(int l, int n) {
+        const LineClues& clues = l < p_.height ? p_.rows[size_t(l)] : p_.columns[size_t(l - p_.height)];
+        if (cacheLine_.empty()) {
+            ++stats_.lineSolves;
+            return solver_.solve(clues.data(), int(clues.size()), line_.data(), n);
+        }
+        uint64_t h = uint64_t(l) * 0x9E3779B97F4A7C15ull + 1;
+        for (int i = 0; i < n; ++i) h = (h ^ line_[size_t(i)]) * 0x100000001B3ull;
+        h |= 1;  // 0 marks an empty slot
+        const size_t slot = size_t(h >> 20) & cacheMask_;
+        const size_t width = line_.size();
+        ColorSet* in = &cachePool_[slot * 2 * width];
+        ColorSet* out = in + width;
+        if (cacheHash_[slot] == h && cacheLine_[slot] == l && std::equal(in, in + n, line_.data())) {
+            ++stats_.lineCacheHits;
+            if (out[0] == 0) return false;  // a result never empties a cell: the mark of a contradiction
+            std::copy(out, out + n, line_.data());
+            return true;
+        }
+        ++stats_.lineSolves;
+        std::copy(line_.data(), line_.data() + n, in);
+        const bool ok = solver_.solve(clues.data(), int(clues.size()), line_.data(), n);
+        if (ok) std::copy(line_.data(), line_.data() + n, out);
+        else out[0] = 0;
+        cacheHash_[slot] = h;
+        cacheLine_[slot] = l;
+        return ok;
+    }
+
     const Puzzle& p_;
     SolveStats& stats_;
     LineSolver solver_;
@@ -218,8 +263,13 @@ private:
     std::vector<ColorSet> line_;
     std::vector<uint8_t> queued_;
     std::vector<int> current_, next_;
+    size_t cacheMask_ = 0;
+    std::vector<uint64_t> cacheHash_;  // per slot: the hash of its line state, 0 when empty
+    std::vector<int> cacheLine_;       // and its line
+    std::vector<ColorSet> cachePool_;  // per slot: the cells given, then the result (first cell 0: contradiction)
     std::vector<long> stamp_;  // per line: the epoch of its last change outside trials
     long epoch_ = 0;
+    long looked_ = -1;  // lines looked at, for the clock
     bool inPass_ = false;
     bool timedOut_ = false;
     Clock::time_point deadline_ = Clock::time_point::max();
@@ -251,12 +301,15 @@ public:
         accCount_.assign(n, 0);
         accProbe_.assign(n, 0);
         seenIn_.assign(n, 0);
+        impliedNode_.assign(n, 0);
+        impliedBits_.assign(n, 0);
     }
 
     // Probes to a fixed point; on Branch, `cell` and `bit` name the choice
     // to try first.
     Outcome probe(int& cell, ColorSet& bit) {
         const int cells = int(grid_.cells().size());
+        ++node_;
         for (;;) {
             if (grid_.solved()) {
                 record();
@@ -322,8 +375,16 @@ private:
         ColorSet mostBit = 0;
         const long probe = ++probeCount_;
         touched_.clear();
+        bool skipped = false;
         for (ColorSet rest = open; rest; rest &= rest - 1) {
             const ColorSet bit = rest & (~rest + 1);
+            // A colour an earlier trial at this node forced on this cell
+            // cannot contradict (that trial's state is narrower and did
+            // not): not tried, at the price of learning no agreement here.
+            if (impliedNode_[size_t(c)] == node_ && (impliedBits_[size_t(c)] & bit)) {
+                skipped = true;
+                continue;
+            }
             if (outOfLimits()) return Limit;
             ++stats_.probes;
             const size_t mark = grid_.trailMark();
@@ -359,6 +420,12 @@ private:
             grid_.setTrial(false);
         }
         if (!left) return Contradiction;
+        if (skipped) {
+            if (left == open) return Branch;
+            grid_.assign(c, left);
+            ++stats_.learnedCells;
+            return grid_.propagate(false) ? Branch : grid_.timedOut() ? Limit : Contradiction;
+        }
         score_[size_t(c)] = long(most + 1) * long(worst + 1);
         bestBit_[size_t(c)] = mostBit;
         // Cells every successful branch narrowed (the probed cell among
@@ -387,6 +454,13 @@ private:
             const int x = grid_.trailCell(i);
             if (seenIn_[size_t(x)] == visit) continue;
             seenIn_[size_t(x)] = visit;
+            if (isFixed(grid_.cell(x))) {
+                if (impliedNode_[size_t(x)] != node_) {
+                    impliedNode_[size_t(x)] = node_;
+                    impliedBits_[size_t(x)] = 0;
+                }
+                impliedBits_[size_t(x)] |= grid_.cell(x);
+            }
             if (k == 0) {
                 accProbe_[size_t(x)] = probe;
                 accCount_[size_t(x)] = 1;
@@ -414,6 +488,10 @@ private:
     std::vector<long> accProbe_;
     std::vector<long> seenIn_;
     std::vector<int> touched_;
+    // Colours trials at the current node forced on each cell.
+    std::vector<long> impliedNode_;
+    std::vector<ColorSet> impliedBits_;
+    long node_ = 0;
     long probeCount_ = 0, visitCount_ = 0;
     std::vector<int> buckets_[5];
 };
@@ -451,6 +529,7 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits) {
         size_t mark;
     };
     grid.setTrailing(true);
+    grid.startCaching();
     Prober prober(grid, stats, limits, start, result.solutions);
     std::vector<Frame> stack;
     int cell = -1;

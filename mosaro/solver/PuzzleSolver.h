@@ -53,6 +53,7 @@ struct SolveStats {
     long probes = 0;                   // trial assignments of probing and search
     double seconds = 0;
     // How the verdict came about.
+    long lineCacheHits = 0;     // line states met again in the search, answered without the line solver
     long learnedCells = 0;      // cells narrowed by probing: a colour that contradicts, or what all colours agree on
     long contradictions = 0;    // probes that ended in a contradiction
     long nodes = 0;             // search nodes: the root and each branch taken
