@@ -32,6 +32,52 @@ bool LineSolver::solve(const Clue* clues, int k, ColorSet* cells, int n) {
     if (n < 0 || k < 0) return false;
     for (int j = 0; j < k; ++j)
         if (clues[j].length < 1 || clues[j].color < 1 || clues[j].color >= kMaxColors) return false;
+
+    // A fixed stretch at either end, cut after (before) its last (first)
+    // background cell, holds complete runs: they must be the first (last)
+    // clues exactly, and the rest of the line is solved on its own. Lines
+    // that are mostly solved cost little that way.
+    int a = 0, m = 0;  // cells [0, a) fixed, ending in background; clues [0, m) are theirs
+    for (int i = 0, j = 0; i < n && isFixed(cells[i]);) {
+        const ColorSet v = cells[i];
+        if (v == 1) {
+            a = ++i;
+            m = j;
+            continue;
+        }
+        int r = i + 1;
+        while (r < n && cells[r] == v) ++r;
+        if (r < n && !isFixed(cells[r])) break;  // the run may go on
+        if (j >= k || clues[j].length != r - i || colorBit(clues[j].color) != v) return false;
+        ++j;
+        i = r;
+        if (i == n) {
+            if (j != k) return false;
+            a = n;
+            m = k;
+        }
+    }
+    int b = n, m2 = 0;  // cells [b, n) fixed, starting with background; the last m2 clues are theirs
+    for (int i = n - 1, j = k - 1; i >= a && isFixed(cells[i]);) {
+        const ColorSet v = cells[i];
+        if (v == 1) {
+            b = i--;
+            m2 = k - 1 - j;
+            continue;
+        }
+        int r = i - 1;
+        while (r >= a && cells[r] == v) --r;
+        if (r >= a && !isFixed(cells[r])) break;
+        if (j < m || clues[j].length != i - r || colorBit(clues[j].color) != v) return false;
+        --j;
+        i = r;
+    }
+    if (m > k - m2) return false;
+    if (a == 0 && b == n) return solveRange(clues, k, cells, n);
+    return solveRange(clues + m, k - m - m2, cells + a, b - a);
+}
+
+bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
     n_ = n;
     const size_t width = size_t(n) + 1;
     auto sameAsPrevious = [&](int j) { return j > 0 && clues[j - 1].color == clues[j].color; };

@@ -53,6 +53,8 @@ public:
     }
 
 private:
+    // The dynamic programme on one stretch of cells.
+    bool solveRange(const Clue* clues, int k, ColorSet* cells, int n);
     // Cells in [a, b) that cannot take the colour of slot `slot`.
     int blocked(int slot, int a, int b) const {
         const int* p = &blocked_[size_t(slot) * (n_ + 1)];
