@@ -95,9 +95,10 @@ public:
         next_.reserve(size_t(p.width + p.height));
         for (int l = 0; l < p.width + p.height; ++l) enqueue(l);
     }
-    // Line results are cached from here on (the search; the first line
-    // logic meets each state once).
-    void startCaching() { makeCache(); }
+    // Line results are cached once the search has looked at this many
+    // lines (the first line logic meets each state once, and a search that
+    // ends at once does not pay for the table).
+    void startCaching(long afterLines) { cacheFrom_ = looked_ + afterLines; }
 
     const std::vector<ColorSet>& cells() const { return cells_; }
     ColorSet cell(int c) const { return cells_[size_t(c)]; }
@@ -230,6 +231,7 @@ private:
     bool cachedSolve(int l, int n) {
         const LineClues& clues = l < p_.height ? p_.rows[size_t(l)] : p_.columns[size_t(l - p_.height)];
         if (cacheLine_.empty()) {
+            if (looked_ == cacheFrom_) makeCache();
             ++stats_.lineSolves;
             return solver_.solve(clues.data(), int(clues.size()), line_.data(), n);
         }
@@ -270,6 +272,7 @@ private:
     std::vector<long> stamp_;  // per line: the epoch of its last change outside trials
     long epoch_ = 0;
     long looked_ = -1;  // lines looked at, for the clock
+    long cacheFrom_ = -2;  // and when the cache is made
     bool inPass_ = false;
     bool timedOut_ = false;
     Clock::time_point deadline_ = Clock::time_point::max();
@@ -529,7 +532,7 @@ SolveResult solvePuzzle(const Puzzle& puzzle, const SolveLimits& limits) {
         size_t mark;
     };
     grid.setTrailing(true);
-    grid.startCaching();
+    grid.startCaching(4096);
     Prober prober(grid, stats, limits, start, result.solutions);
     std::vector<Frame> stack;
     int cell = -1;
