@@ -235,8 +235,18 @@ private:
             ++stats_.lineSolves;
             return solver_.solve(clues.data(), int(clues.size()), line_.data(), n);
         }
-        uint64_t h = uint64_t(l) * 0x9E3779B97F4A7C15ull + 1;
-        for (int i = 0; i < n; ++i) h = (h ^ line_[size_t(i)]) * 0x100000001B3ull;
+        // Two lanes of two cells each per step, so the multiplications
+        // overlap.
+        uint64_t h = uint64_t(l) * 0x9E3779B97F4A7C15ull + 1, g = 0x2545F4914F6CDD1Dull;
+        const ColorSet* v = line_.data();
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            h = (h ^ (uint64_t(v[i]) | uint64_t(v[i + 1]) << 32)) * 0x100000001B3ull;
+            g = (g ^ (uint64_t(v[i + 2]) | uint64_t(v[i + 3]) << 32)) * 0xC2B2AE3D27D4EB4Full;
+        }
+        for (; i < n; ++i) h = (h ^ v[i]) * 0x100000001B3ull;
+        h ^= g + (h >> 29);
+        h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull;
         h |= 1;  // 0 marks an empty slot
         const size_t slot = size_t(h >> 20) & cacheMask_;
         const size_t width = line_.size();
@@ -429,7 +439,9 @@ private:
             ++stats_.learnedCells;
             return grid_.propagate(false) ? Branch : grid_.timedOut() ? Limit : Contradiction;
         }
-        score_[size_t(c)] = long(most + 1) * long(worst + 1);
+        // The branch to take: the cell whose weakest colour still fixes
+        // the most, then the most over all its colours.
+        score_[size_t(c)] = long(worst) * (long(cells) + 1) * 32 + total;
         bestBit_[size_t(c)] = mostBit;
         // Cells every successful branch narrowed (the probed cell among
         // them: to the colours that did not contradict).
