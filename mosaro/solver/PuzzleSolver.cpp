@@ -350,8 +350,7 @@ public:
                 best = score_[size_t(c)];
                 cell = c;
             }
-        const ColorSet open = grid_.cell(cell);
-        bit = (bestBit_[size_t(cell)] & open) ? bestBit_[size_t(cell)] : (open & (~open + 1));
+        bit = preferredBit(cell);
         return Branch;
     }
 
@@ -359,6 +358,11 @@ public:
         return (limits_.maxNodes >= 0 && stats_.probes >= limits_.maxNodes) || secondsSince(start_) > limits_.maxSeconds;
     }
     bool enoughSolutions() const { return solutions_.size() >= 2; }
+    // The colour to try first on cell c: the one whose probe fixed most.
+    ColorSet preferredBit(int c) const {
+        const ColorSet open = grid_.cell(c);
+        return (bestBit_[size_t(c)] & open) ? bestBit_[size_t(c)] : (open & (~open + 1));
+    }
 
     // Keeps the grid's solution unless it is one already found; false once
     // two are known (nothing more to look for).
