@@ -103,8 +103,9 @@ bench: build
 
 # The solver on every puzzle of ../shared/corpus, pinned to one core: verdicts and solutions
 # checked against expected.tsv, times per size class against the best peer's.
+CORPUS ?= ../shared/corpus
 bench-corpus: build
-	taskset -c $${CORE:-1} $(BUILD)/mosaro_bench_corpus --corpus ../shared/corpus $(CORPUS_ARGS)
+	taskset -c $${CORE:-1} $(BUILD)/mosaro_bench_corpus --corpus $(CORPUS) $(CORPUS_ARGS)
 
 # The desktop game. With a display it opens the window (data under the user's data directory,
 # or PLAY_DATA=DIR); without one it plays a short scripted demo under Xvfb and prints the path

@@ -6,6 +6,8 @@
 //
 //   mosaro_bench_corpus [--corpus DIR] [--short] [--only TEXT] [--runs N] [--max-seconds S] [--verbose]
 //
+// The corpus folder: --corpus, else $MOSARO_CORPUS, else "../shared/corpus"
+// (from the repository's root, where the tests run it).
 // --short keeps the puzzles up to 25 x 25 and the two biggest line-solvable
 // ones, one run each (the form `make test` runs). Exit status: 0 when every
 // verdict agrees, 1 when one does not (a wrong verdict, a wrong solution or
@@ -142,7 +144,7 @@ int usage(const char* problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = "../shared/corpus", only;
+    std::string dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "../shared/corpus", only;
     bool shortForm = false, verbose = false;
     int runs = 3;
     SolveLimits limits;

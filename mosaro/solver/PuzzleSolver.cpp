@@ -219,7 +219,7 @@ private:
     // it to pay.
     void makeCache() {
         const size_t n = line_.size();
-        if (n > 128) return;
+        if (n > 1024) return;
         const size_t perSlot = 2 * n * sizeof(ColorSet) + sizeof(uint64_t) + sizeof(int);
         size_t slots = 1024;
         while (slots < 65536 && 2 * slots * perSlot <= (size_t(8) << 20)) slots *= 2;

@@ -62,9 +62,9 @@ void printSolution(const std::vector<int>& grid, int width) {
 void printStats(const mosaro_solver::SolveStats& s) {
     std::printf("search: %ld probes, %ld contradictions, %ld learned cells, %ld nodes, depth %d, %ld backtracks\n",
                 s.probes, s.contradictions, s.learnedCells, s.nodes, s.maxDepth, s.backtracks);
-    std::printf("time: line logic %.2f ms, probing %.2f ms, search %.2f ms, %.2f us per line solve\n",
-                s.lineLogicSeconds * 1000, s.probeSeconds * 1000, s.searchSeconds * 1000,
-                s.lineSolves ? s.seconds * 1e6 / double(s.lineSolves) : 0.0);
+    std::printf("lines: %ld solved, %ld answered from the cache\n", s.lineSolves, s.lineCacheHits);
+    std::printf("time: line logic %.2f ms, probing %.2f ms, search %.2f ms\n", s.lineLogicSeconds * 1000,
+                s.probeSeconds * 1000, s.searchSeconds * 1000);
 }
 
 int usage(const char* problem) {
