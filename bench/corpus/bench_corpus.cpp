@@ -8,8 +8,10 @@
 //
 // The corpus folder: --corpus, else $MOSARO_CORPUS, else "../shared/corpus"
 // (from the repository's root, where the tests run it).
-// --short keeps the puzzles up to 25 x 25 and the two biggest line-solvable
-// ones, one run each (the form `make test` runs). Exit status: 0 when every
+// --short keeps the puzzles up to 25 x 25 that the table has a time for (the
+// two searches it has none for take seconds) and the two biggest
+// line-solvable ones, one run each: the form `make test` runs, sanitizers
+// included. Exit status: 0 when every
 // verdict agrees, 1 when one does not (a wrong verdict, a wrong solution or
 // "undecided" where the table has a verdict), 2 on bad arguments, 77 when the
 // corpus folder is absent (the test is then skipped).
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
     for (const auto& [id, e] : expected) {
         if (!only.empty() && id.find(only) == std::string::npos) continue;
         const bool big = e.width * e.height >= 200 * 200;
-        if (shortForm && !(std::max(e.width, e.height) <= 25 || (big && e.verdict == "line"))) continue;
+        if (shortForm && !((std::max(e.width, e.height) <= 25 && e.peerMs >= 0) || (big && e.verdict == "line"))) continue;
         Puzzle p;
         std::string error;
         if (!readPuzzle(dir + "/" + id + ".xml", p, error)) {
