@@ -5,6 +5,7 @@
 // program starts; every program that links the application layer links this
 // file whole (see CMakeLists.txt), so the install always runs.
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Application.h"
 #include "generic/app/GenericApplication.h"
 #include "generic/app/QVAppUtils.h"
 #include "generic/app/QVChangeNotifier.h"
@@ -31,6 +32,9 @@ public:
         QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
         return puzzle ? puzzle->getPlayTime() : 0;
     }
+    void setMainPlayTimePaused(bool paused) override {
+        if (QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle()) puzzle->setPlayTimePaused(paused);
+    }
     bool hasMainPuzzle() override { return QVGenPuzzle::mainPuzzle() != nullptr; }
     eng::String* getMainPuzzleId() override {
         QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
@@ -42,6 +46,20 @@ public:
     void alertCursorTip() override { alertCursorTipJNI(); }
     void requestDisplayPause() override { GenericApplication::pauseDirector(); }
     void requestDisplayResume() override { GenericApplication::playDirector(); }
+
+    eng::Color4B getFamilyColorMid(eng::Color4B fallback) override {
+        if (auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance()))
+            return app->getFamilyColorMid4B();
+        return fallback;
+    }
+
+    void performDelayed(eng::Ref* target, std::function<void()> handler, float delay, int tag) override {
+        QVAppUtils::performSelector(target, std::move(handler), delay, tag);
+    }
+    void cancelDelayed(int tag) override { QVAppUtils::cancelPerformSelector(tag); }
+    bool hasPendingDelayed(int tag) override { return QVAppUtils::hasPendingSelector(tag); }
+
+    void registerOnUserPuzzleChange(const std::string& name) override { ::registerOnUserPuzzleChange(name); }
 };
 
 [[maybe_unused]] const bool installed = [] {

@@ -58,22 +58,22 @@ void QVChangeNotifier::onPuzzleChanged(eng::Ref* payload) {
     if (!board) return;
     bool undo = board->hasUndo(), redo = board->hasRedo();
     if (!payload)
-        onPuzzleChangedJNI(0);
+        onPuzzleChangedJNI(kChangeRendererStarted);
     else if (isBoardLayer(payload))
-        onPuzzleChangedJNI(5);
+        onPuzzleChangedJNI(kChangeBoardLoaded);
     else if (undo != undoReported_ || redo != redoReported_)
-        onPuzzleChangedJNI(1);
+        onPuzzleChangedJNI(kChangeUndoRedo);
     undoReported_ = undo;
     redoReported_ = redo;
 }
 
 void QVChangeNotifier::onPuzzleSolve(eng::Ref*) {
-    onPuzzleChangedJNI(2);
+    onPuzzleChangedJNI(kChangeSolved);
     undoReported_ = redoReported_ = false;
 }
 
 void QVChangeNotifier::onPuzzleClear(eng::Ref*) {
-    onPuzzleChangedJNI(3);
+    onPuzzleChangedJNI(kChangeCleared);
     undoReported_ = redoReported_ = false;
 }
 
@@ -86,7 +86,7 @@ void QVChangeNotifier::onUserPuzzleChanged(eng::Ref*) {
     QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
     QVGenModelBoard* board = puzzle ? puzzle->getBoard() : nullptr;
     if (!board || !board->hasExtraUserChange()) return;
-    onPuzzleChangedJNI(4);
+    onPuzzleChangedJNI(kChangeExtraUser);
     board->updateExtraUserChange();
 }
 

@@ -1,13 +1,6 @@
 // Tells the host about changes of the open puzzle through one callback with
-// an integer code ("onNativePuzzleChanged" "(I)V" of the puzzle screen class):
-//
-//   0  the renderer was started or restarted
-//   1  after a cell, clue or group change, or a load notification, undo or
-//      redo availability differs from what was last reported
-//   2  the solution was shown (the model's "solved" notification)
-//   3  the board was cleared (restart)
-//   4  a user change the game's model flags as extra (current colour)
-//   5  the board layer finished loading
+// an integer code ("onNativePuzzleChanged" "(I)V" of the puzzle screen class);
+// the codes are QVChangeNotifier::ChangeCode below.
 //
 // One notifier lives for the process, made at the first renderer start.
 // Also here: the cursor-tip alert and the device orientation, two more calls
@@ -23,6 +16,18 @@ class QVChangeNotifier : public eng::Ref {
 public:
     static constexpr const char* HOST_CLASS = "com/vevadezuvozez/generic/GenPuzzleActivity";
 
+    // The codes sent to the host; they cross the host interface, so the
+    // values never change (the host's GenPuzzleActivity names the same ones).
+    enum ChangeCode : int {
+        kChangeRendererStarted = 0,  // the renderer was started or restarted
+        kChangeUndoRedo = 1,         // after a cell, clue or group change or a load: undo or redo
+                                     // availability differs from what was last reported
+        kChangeSolved = 2,           // the solution was shown (the model's "solved" notification)
+        kChangeCleared = 3,          // the board was cleared (restart)
+        kChangeExtraUser = 4,        // a user change the game's model flags as extra (current colour)
+        kChangeBoardLoaded = 5,      // the board layer finished loading
+    };
+
     // The process-wide notifier, or null before the first renderer start.
     static QVChangeNotifier* sharedNotifier();
     // Makes the process-wide notifier when there is none yet; returns it.
@@ -36,19 +41,19 @@ public:
     bool init();
     ~QVChangeNotifier() override;
 
-    // No payload: code 0. A board layer: code 5. Otherwise code 1 when undo
-    // or redo availability changed. Does nothing without a puzzle and board.
+    // No payload: kChangeRendererStarted. A board layer: kChangeBoardLoaded.
+    // Otherwise kChangeUndoRedo when undo or redo availability changed. Does nothing without a puzzle and board.
     void onPuzzleChanged(eng::Ref* payload);
-    void onPuzzleSolve(eng::Ref* payload);  // code 2, reported flags reset
-    void onPuzzleClear(eng::Ref* payload);  // code 3, reported flags reset
+    void onPuzzleSolve(eng::Ref* payload);  // kChangeSolved, reported flags reset
+    void onPuzzleClear(eng::Ref* payload);  // kChangeCleared, reported flags reset
     // Observes the notification `name` with onUserPuzzleChanged. Every board
     // model asks for "colorChange" when it is made; a name already observed
     // is not observed twice, so loading puzzle after puzzle adds nothing.
     void registerOnUserPuzzleChange(const std::string& name);
-    // Code 4 when the board has an extra user change, which is then marked
+    // kChangeExtraUser when the board has an extra user change, which is then marked
     // as reported.
     void onUserPuzzleChanged(eng::Ref* payload);
-    // Sends `code` to the host.
+    // Sends `code` (a ChangeCode) to the host.
     void onPuzzleChangedJNI(int code);
 
     bool getUndoReported() const { return undoReported_; }

@@ -14,10 +14,17 @@ public:
     int64_t getMainPlayTime() override { return 0; }
     bool hasMainPuzzle() override { return false; }
     eng::String* getMainPuzzleId() override { return nullptr; }
+    void setMainPlayTimePaused(bool) override {}
     std::string getDataDir(const std::string&) override { return std::string(); }
     void alertCursorTip() override {}
     void requestDisplayPause() override {}
     void requestDisplayResume() override {}
+    eng::Color4B getFamilyColorMid(eng::Color4B fallback) override { return fallback; }
+    // Without an application nothing runs delayed calls: they are dropped.
+    void performDelayed(eng::Ref*, std::function<void()>, float, int) override {}
+    void cancelDelayed(int) override {}
+    bool hasPendingDelayed(int) override { return false; }
+    void registerOnUserPuzzleChange(const std::string&) override {}
 };
 
 // Constant-initialised, so an install() from another file's static

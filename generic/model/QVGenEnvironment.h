@@ -10,14 +10,19 @@
 // see what they see when no puzzle is open and the host gives nothing: tag
 // "mosaro", a phone of density 2, no puzzle, no data directory.
 //
+// Delayed calls, the play-time pause and the host's change reports for user
+// changes are the application's too; the layers below ask for them here.
+//
 // The open puzzle is the process-wide main puzzle because that is what the
 // model's save and history and the board layer are written against; this is
 // the one place the layers below the application reach it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Log.h"
 
@@ -48,6 +53,8 @@ public:
     virtual int64_t getMainPlayTime() = 0;
     virtual bool hasMainPuzzle() = 0;
     virtual eng::String* getMainPuzzleId() = 0;
+    // Pauses or resumes the open puzzle's play-time clock.
+    virtual void setMainPlayTimePaused(bool paused) = 0;
 
     // The directory of the files of `puzzleId`; empty (logged) when the id or
     // the family name cannot form one.
@@ -60,6 +67,21 @@ public:
     // and animations.
     virtual void requestDisplayPause() = 0;
     virtual void requestDisplayResume() = 0;
+
+    // The application's mid family colour, or `fallback` when no game
+    // application runs (a board built alone, as tests do).
+    virtual eng::Color4B getFamilyColorMid(eng::Color4B fallback) = 0;
+
+    // Delayed calls: `handler` runs once after `delay` seconds of engine
+    // time while `target` is kept alive; a tag other than 0 lets
+    // cancelDelayed stop it and hasPendingDelayed ask for it.
+    virtual void performDelayed(eng::Ref* target, std::function<void()> handler, float delay, int tag) = 0;
+    virtual void cancelDelayed(int tag) = 0;
+    virtual bool hasPendingDelayed(int tag) = 0;
+
+    // Asks the host's change reports to follow the user-change notification
+    // `name` (the current colour's).
+    virtual void registerOnUserPuzzleChange(const std::string& name) = 0;
 };
 
 // logMessage with the environment's log tag (the family name from the host).

@@ -61,12 +61,13 @@ void nativeSetPanesFreeze(bool freeze) {
 }
 int32_t nativeGetRulersState() {
     QVMosGuiBoard* layer = guardedGameBoardLayer();
-    return layer ? layer->getRulersState() : 1;
+    return layer ? layer->getRulersState() : kMosRulersFollow;
 }
 // The rulers have three states (off, shown, locked); a host's other numbers
 // are brought to the nearest, so gui.xml never holds a state that means nothing.
 void nativeSetRulersState(int32_t state) {
-    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setRulersState(std::clamp(state, 0, 2));
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer())
+        layer->setRulersState(std::clamp<int32_t>(state, kMosRulersOff, kMosRulersLocked));
 }
 bool nativeGetAlternateBarPinned() {
     QVMosGuiBoard* layer = guardedGameBoardLayer();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormat.h"
 
 namespace {
@@ -38,7 +37,7 @@ bool QVMosFormatSave::writeList(pugi::xml_node data, const char* name, const Lis
         return joined.empty() || writeText(data, name, joined.c_str());
     }
     if (list.array->empty()) return true;
-    return writeText(data, name, QVAppUtils::arrayComponentsJoinedByString(list.array, " ")->getCString());
+    return writeText(data, name, QVGenFormat::joinTokens(list.array, " ")->getCString());
 }
 
 eng::Array* QVMosFormatSave::getHints() const { return hints_.get(QVGenFormat::MAX_HINT_TOKENS); }

@@ -5,12 +5,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "generic/app/QVChangeNotifier.h"
 #include "generic/format/QVGenFormat.h"
 #include "generic/format/QVGenFormatDimensions.h"
 #include "generic/format/QVGenFormatGrid.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/format/QVGenFormatRow.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelCellHistoryNode.h"
 #include "generic/model/QVGenModelHistoryCoding.h"
 #include "generic/model/QVGenModelHistoryNode.h"
@@ -89,7 +89,7 @@ bool QVMosModelBoard::init(QVGenFormatData* data, QVGenFormatSave* save) {
     autoCells_ = QVGenModelIntSet::create();
     algoTouched_ = QVGenModelIntSet::create();
     // The change notifier tells the host when the current colour changed.
-    registerOnUserPuzzleChange(NOTIFY_ACTION_COLOR_CHANGE);
+    QVGenEnvironment::get().registerOnUserPuzzleChange(NOTIFY_ACTION_COLOR_CHANGE);
     initCells(data, save);
     initHints(save);
     setSelectedCell(0, 0);

@@ -50,4 +50,30 @@ for dir in "$root"/mosaro/puzzles/MOSA00/*; do
 done
 printf '<?xml version="1.0"?>\n<gui>\n\t<Scale value="1.5" />\n\t<Position x="-100" y="300" />\n\t<Cursor row="3" col="4" />\n</gui>\n' > "$out/view_state/cursor.xml"
 printf '<?xml version="1.0"?>\n<gui>\n\t<Scale value="2" />\n\t<rulersCrossRow value="4" />\n\t<rulersCrossCol value="-2" />\n\t<panesFreeze value="true" />\n</gui>\n' > "$out/view_state/older_names.xml"
+
+# The importer's readers: the import tests' fixtures and a few small pictures
+# (RGBA, palette, grey with alpha, 16-bit), drawn here.
+mkdir -p "$out/import_webpbn" "$out/import_non" "$out/import_png"
+cp tests/import/fixtures/*.xml "$out/import_webpbn/"
+cp tests/import/fixtures/*.non "$out/import_non/"
+python3 - "$out/import_png" <<'PY'
+import os, struct, sys, zlib
+def png(name, width, height, bit_depth, colour_type, rows, plte=b"", trns=b""):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    data = b"".join(b"\0" + r for r in rows)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, colour_type, 0, 0, 0))
+    if plte: out += chunk(b"PLTE", plte)
+    if trns: out += chunk(b"tRNS", trns)
+    out += chunk(b"IDAT", zlib.compress(data)) + chunk(b"IEND", b"")
+    open(os.path.join(sys.argv[1], name), "wb").write(out)
+heart = ["01010", "11111", "11111", "01110", "00100"]
+rgb = {"0": b"\xff\xff\xff\xff", "1": b"\xc8\x1e\x1e\xff"}
+png("heart-rgba.png", 5, 5, 8, 6, [b"".join(rgb[c] for c in r) for r in heart])
+flag = ["001122", "001122", "331122", "331100"]
+png("flag-palette.png", 6, 4, 8, 3, [bytes(int(c) for c in r) for r in flag],
+    plte=b"\xff\xff\xff\x20\x40\xe0\xe0\x20\x20\x20\xa0\x40")
+png("heart-grey-alpha.png", 5, 5, 8, 4, [b"".join(b"\x00\xff" if c == "1" else b"\x80\x00" for c in r) for r in heart])
+png("heart-16bit.png", 5, 5, 16, 2, [b"".join(b"\x10\x00\x20\x00\x30\x00" if c == "1" else b"\xff\xff" * 3 for c in r) for r in heart])
+PY
 echo "seeds written to $out"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 build=$1
 seconds=$2
 jobs=${3:-1}
-targets=${FUZZ_TARGETS:-"puzzle save history settings view_state open_play_save"}
+targets=${FUZZ_TARGETS:-"puzzle save history settings view_state open_play_save import_webpbn import_non import_png"}
 
 run_one() {
   name=$1

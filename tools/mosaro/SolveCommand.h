@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mosaro/solver/PuzzleSolver.h"
-#include "tools/mosaro/ImportFormats.h"
+#include "tools/mosaro/PuzzleFiles.h"
 
 namespace mosaro_driver {
 

@@ -6,7 +6,7 @@
 
 #include "mosaro/solver/PuzzleSolver.h"
 #include "tools/mosaro/DriverHost.h"
-#include "tools/mosaro/ImportFormats.h"
+#include "tools/mosaro/PuzzleFiles.h"
 
 namespace mosaro_driver {
 

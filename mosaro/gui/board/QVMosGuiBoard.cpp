@@ -12,9 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "generic/app/GenericApplication.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenNotifications.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/format/QVGenFormatColor.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "generic/gui/QVGenGuiUtils.h"
@@ -40,9 +39,7 @@ float contentScale() { return eng::Director::getInstance()->getContentScaleFacto
 // The application's mid family colour; the game's default when no game
 // application runs (tests that build a board alone).
 eng::Color4B midFamilyColor() {
-    if (auto* app = dynamic_cast<GenericApplication*>(eng::Application::getInstance()))
-        return app->getFamilyColorMid4B();
-    return eng::Color4B(218, 228, 229, 255);
+    return QVGenEnvironment::get().getFamilyColorMid(eng::Color4B(218, 228, 229, 255));
 }
 
 eng::Node* addNode(eng::Node* parent, eng::Node* child, int z, int tag) {
@@ -77,7 +74,7 @@ bool QVMosGuiBoard::init() {
     if (gesturesManager_)
         for (int t = 0; t < QVGenGuiGesturesManager::kGestureTypeCount; ++t) gesturesManager_->enableGesture(t, true);
 
-    const bool tablet = QVAppUtils::isDeviceTablet();
+    const bool tablet = QVGenEnvironment::get().isDeviceTablet();
     boardMargin_ = std::round(QVGenGuiUtils::getZoomFactor() * (tablet ? 3.0f : 2.0f));
     const float initial = getInitialZoom();
     maxZoomPhone_ = std::min(3 * initial, 1.35f);
@@ -109,7 +106,7 @@ bool QVMosGuiBoard::init() {
     markBlankCells_ = settings->getBoolForKey(SETTING_MARK_BLANK_CELLS, false);
     updatePreferences();
     panesFreeze_ = false;
-    rulersState_ = 0;
+    rulersState_ = kMosRulersOff;
     topPaneUserScale_ = leftPaneUserScale_ = 1.0f;
 
     // Model notifications from another model (a puzzle opened after this
@@ -183,7 +180,7 @@ eng::Size QVMosGuiBoard::getBoardSize() {
 
 float QVMosGuiBoard::getInitialZoomForWinSize(const eng::Size& win) {
     float reserve = 0;
-    if (getPaletteSize() >= 3 && !QVAppUtils::isDeviceTablet())
+    if (getPaletteSize() >= 3 && !QVGenEnvironment::get().isDeviceTablet())
         reserve = getBottomInset() >= 1 ? static_cast<float>(getBottomInset()) : 144.0f;
     const float m = getBoardMargin();
     const eng::Size board = getBoardSize();
@@ -214,7 +211,6 @@ void QVMosGuiBoard::initializeGui() {
     }
     const float c = static_cast<float>(getCellSize());
     const int32_t rows = m->getRowsCount(), cols = m->getColsCount();
-    const int32_t cells = m->getCellsCount(), clues = m->getHintsCount();
     const float gridH = rows * c;
     const eng::Point o(m->getMaxRowsHints() * c + paneGap_ + c / 2 + 1, gridH + 5 + c + 3);
     setCellsOrigin(o);
@@ -222,7 +218,31 @@ void QVMosGuiBoard::initializeGui() {
     const eng::Size boardSize = getBoardSize();
     const eng::Color4B mid = midFamilyColor();
 
-    // Panes and the board's own holders.
+    createPanes(boardSize, eng::Point(o.x + cols * c, o.y - gridH));
+    createFrozenCovers(boardSize, mid);
+    createCropHolders();
+    createPaneBackgrounds(mid);
+    const auto [cellBatch, dotBatch] = createCellBatches(m->getCellsCount());
+    createClueNodes(m->getHintsCount());
+    allocateDisplayArrays(m);
+    createCursorsAndRulers();
+
+    if (!precisionCursorMode_) setCursorBounds(eng::Rect());
+
+    QVGenGuiBoard::initializeGui();
+
+    fillCellSprites(m, cellBatch, dotBatch);
+    initializeLayersGui();
+    layoutPass_ = true;
+    repositionPanes();
+    layoutPass_ = false;
+    if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked) snapCursorToRulers();
+    refreshCursorLocation(eng::Point(0, 0));
+}
+
+// The three panes and the board's own holders; the numbering holder's corner
+// is the grid's bottom-right.
+void QVMosGuiBoard::createPanes(const eng::Size& boardSize, const eng::Point& coordinatesCorner) {
     gridPane_ = QVMosGuiBoardDrawNode::create();
     if (gridPane_) {
         gridPane_->setAnchorPoint(eng::Point(0, 0));
@@ -247,7 +267,7 @@ void QVMosGuiBoard::initializeGui() {
     if (coordinatesNode_) {
         coordinatesNode_->setContentSize(eng::Size(0, 0));
         coordinatesNode_->setAnchorPoint(eng::Point(1, 0));
-        coordinatesNode_->setPosition(eng::Point(o.x + cols * c, o.y - gridH));
+        coordinatesNode_->setPosition(coordinatesCorner);
         coordinatesNode_->setCropEnabled(false);
         addChild(coordinatesNode_, kMosZCoordinates, kMosTagCoordinates);
     }
@@ -262,8 +282,12 @@ void QVMosGuiBoard::initializeGui() {
         rulersNode_->setAnchorPoint(eng::Point(0, 0));
         addChild(rulersNode_, kMosZRulers, kMosTagRulers);
     }
+}
 
-    // The covers of frozen panes.
+// The covers of frozen panes: the corner over both clue panes and the right
+// and bottom strips under the rulers, all hidden until the panes freeze.
+void QVMosGuiBoard::createFrozenCovers(const eng::Size& boardSize, const eng::Color4B& mid) {
+    const float c = static_cast<float>(getCellSize());
     if (frozenCoverNode_) {
         struct Cover { int z, tag; eng::Size size; };
         const Cover covers[] = {
@@ -281,8 +305,10 @@ void QVMosGuiBoard::initializeGui() {
             layer->setVisible(false);
         }
     }
+}
 
-    // Crop holders: the panes clip to them (and the numbering to the grid's).
+// Crop holders: the panes clip to them (and the numbering to the grid's).
+void QVMosGuiBoard::createCropHolders() {
     for (QVMosGuiBoardDrawNode* pane : {leftPane_.get(), topPane_.get(), gridPane_.get()}) {
         if (!pane) continue;
         eng::Node* holder = addNode(pane, eng::Node::create(), kMosZCropHolder, kMosTagCropHolder);
@@ -294,8 +320,10 @@ void QVMosGuiBoard::initializeGui() {
             coordinatesNode_->setCropEnabled(true);
         }
     }
+}
 
-    // Pane and clue-area backgrounds.
+// Pane and clue-area backgrounds.
+void QVMosGuiBoard::createPaneBackgrounds(const eng::Color4B& mid) {
     for (QVMosGuiBoardDrawNode* pane : {leftPane_.get(), topPane_.get()}) {
         if (!pane) continue;
         addNode(pane, eng::LayerColor::create(mid, 1, 1), kMosZPaneBackground, kMosTagPaneBackground);
@@ -304,8 +332,11 @@ void QVMosGuiBoard::initializeGui() {
             addNode(pane, area, kMosZClueAreaBackground, kMosTagClueAreaBackground);
         }
     }
+}
 
-    // Cells and blank dots.
+// The batches of the cells and of the blank dots, in the grid pane.
+std::pair<eng::SpriteBatchNode*, eng::SpriteBatchNode*> QVMosGuiBoard::createCellBatches(int32_t cells) {
+    const float c = static_cast<float>(getCellSize());
     eng::SpriteBatchNode* cellBatch = eng::SpriteBatchNode::create(kSymImage, std::max<size_t>(cells, 1));
     addNode(gridPane_, cellBatch, kMosZCellBatch, kMosTagCellBatch);
     const eng::Color4F dotGrey(132 / 255.0f, 132 / 255.0f, 132 / 255.0f, 1);
@@ -313,8 +344,11 @@ void QVMosGuiBoard::initializeGui() {
     eng::SpriteBatchNode* dotBatch = dot ? eng::SpriteBatchNode::createWithTexture(dot, std::max<size_t>(cells, 1))
                                          : nullptr;
     addNode(gridPane_, dotBatch, kMosZBlankBatch, kMosTagBlankBatch);
+    return {cellBatch, dotBatch};
+}
 
-    // Clue batches, masks, errors and completed-line holders.
+// Clue batches, masks, errors and completed-line holders, and the drag counter.
+void QVMosGuiBoard::createClueNodes(int32_t clues) {
     for (QVMosGuiBoardDrawNode* pane : {leftPane_.get(), topPane_.get()}) {
         if (!pane) continue;
         addNode(pane, eng::SpriteBatchNode::create(kSymImage, std::max<size_t>(clues, 1)), kMosZClueBackBatch,
@@ -334,8 +368,12 @@ void QVMosGuiBoard::initializeGui() {
         dragCounterNode_->setVisible(false);
         addChild(dragCounterNode_, kMosZDragCounter, kMosTagDragCounter);
     }
+}
 
-    // Per-cell, per-clue and per-line arrays, and the line point lists.
+// Per-cell, per-clue and per-line arrays, and the line point lists.
+void QVMosGuiBoard::allocateDisplayArrays(QVMosModelBoard* m) {
+    const int32_t rows = m->getRowsCount(), cols = m->getColsCount();
+    const int32_t cells = m->getCellsCount(), clues = m->getHintsCount();
     cellSprites_.assign(cells, nullptr);
     blankSprites_.assign(cells, nullptr);
     hintBackSprites_.assign(clues, nullptr);
@@ -356,8 +394,11 @@ void QVMosGuiBoard::initializeGui() {
     topThinLines_.reserve(colLines - thickCols);
     topThickLines_.reserve(thickCols);
     frameLines_.reserve(32);
+}
 
-    // Cursors and the free rulers.
+// Cursors and the free rulers.
+void QVMosGuiBoard::createCursorsAndRulers() {
+    const float c = static_cast<float>(getCellSize());
     const eng::Rect cursorFrame(-c / 2, -c / 2, c, c);
     gridCursor_ = QVMosSquareCursor::create(cursorFrame, kCursorColor);
     addNode(gridPane_, gridCursor_, kMosZCursor, eng::Node::kTagNone);
@@ -370,12 +411,13 @@ void QVMosGuiBoard::initializeGui() {
     addNode(rulersNode_, rowRuler_, kMosZRowRuler, kMosTagRowRuler);
     colRuler_ = QVMosRulerNode::create();
     addNode(rulersNode_, colRuler_, kMosZColRuler, kMosTagColRuler);
+}
 
-    if (!precisionCursorMode_) setCursorBounds(eng::Rect());
-
-    QVGenGuiBoard::initializeGui();
-
-    // One stretched white texel per cell, one dot per cell.
+// One stretched white texel per cell, one dot per cell.
+void QVMosGuiBoard::fillCellSprites(QVMosModelBoard* m, eng::SpriteBatchNode* cellBatch,
+                                    eng::SpriteBatchNode* dotBatch) {
+    const float c = static_cast<float>(getCellSize());
+    const int32_t cells = m->getCellsCount();
     if (cellBatch) {
         eng::Texture2D* sym = cellBatch->getTexture();
         const float scale = c * contentScale();
@@ -401,13 +443,6 @@ void QVMosGuiBoard::initializeGui() {
             updateCell(i);
         }
     }
-
-    initializeLayersGui();
-    layoutPass_ = true;
-    repositionPanes();
-    layoutPass_ = false;
-    if (!precisionCursorMode_ && rulersState_ == 2) snapCursorToRulers();
-    refreshCursorLocation(eng::Point(0, 0));
 }
 
 void QVMosGuiBoard::initializeLayersGui() {
@@ -415,16 +450,38 @@ void QVMosGuiBoard::initializeLayersGui() {
     QVMosModelBoard* m = mosBoard();
     if (getChildrenCount() == 0 || !m) return;
 
-    const float c = static_cast<float>(getCellSize());
-    const float gap = static_cast<float>(paneGap_);
-    const int32_t rows = m->getRowsCount(), cols = m->getColsCount();
-    const float gridW = cols * c, gridH = rows * c;
-    const float leftW = m->getMaxRowsHints() * c, topH = m->getMaxColsHints() * c;
-    const float margin = getBoardMargin();
-    const eng::Point o = getCellsOrigin();
+    const PaneMeasures g = paneMeasures(m);
 
     fillLinePoints();
 
+    placePaneBackgrounds(g);
+    placeMasks(g);
+    placeCropHolders(g);
+    placeClueBackgrounds(m);
+
+    const float glyphScale = std::ceil(2 * getInitialZoom());
+    buildHintsWithScale(glyphScale);
+    buildCountersWithScale(glyphScale);
+    buildNumberingWithScale(glyphScale);
+
+    createPaneRulers();
+    updateRulersFrames();
+    placeCompletedLineMarkers(g);
+
+    updateDragCounter();
+    updateLayersDisplay();
+}
+
+QVMosGuiBoard::PaneMeasures QVMosGuiBoard::paneMeasures(QVMosModelBoard* m) {
+    const float c = static_cast<float>(getCellSize());
+    const int32_t rows = m->getRowsCount(), cols = m->getColsCount();
+    return {c, static_cast<float>(paneGap_), getBoardMargin(), rows, cols, cols * c, rows * c,
+            m->getMaxRowsHints() * c, m->getMaxColsHints() * c, getCellsOrigin()};
+}
+
+// The clue areas' white backgrounds and the panes' family-coloured ones.
+void QVMosGuiBoard::placePaneBackgrounds(const PaneMeasures& g) {
+    const auto& [c, gap, margin, rows, cols, gridW, gridH, leftW, topH, o] = g;
     if (leftPane_) {
         if (eng::Node* area = leftPane_->getChildByTag(kMosTagClueAreaBackground)) {
             area->setAnchorPoint(eng::Point(0, 0));
@@ -447,6 +504,11 @@ void QVMosGuiBoard::initializeLayersGui() {
             bg->setScale(gridW, topH + gap + margin + c);
         }
     }
+}
+
+// The masks over the clue areas.
+void QVMosGuiBoard::placeMasks(const PaneMeasures& g) {
+    const auto& [c, gap, margin, rows, cols, gridW, gridH, leftW, topH, o] = g;
     if (leftMaskNode_) {
         leftMaskNode_->setFrame(eng::Rect(-gap - leftW, -gridH, leftW, gridH));
         leftMaskNode_->setIsRows(true);
@@ -459,8 +521,11 @@ void QVMosGuiBoard::initializeLayersGui() {
         topMaskNode_->setMargin(c / 2);
         topMaskNode_->setCenter(gridW / 2);
     }
+}
 
-    // Crop holders, one frame width plus one outside what they show.
+// Crop holders, one frame width plus one outside what they show.
+void QVMosGuiBoard::placeCropHolders(const PaneMeasures& g) {
+    const auto& [c, gap, margin, rows, cols, gridW, gridH, leftW, topH, o] = g;
     const float k = 3.0f + 1;
     const float leftSpan = leftW + gap + margin + c;
     auto placeHolder = [](eng::Node* pane, const eng::Rect& r) {
@@ -473,8 +538,12 @@ void QVMosGuiBoard::initializeLayersGui() {
     placeHolder(leftPane_, eng::Rect(o.x - leftSpan, o.y - gridH - k, leftSpan, gridH + 2 * k));
     placeHolder(topPane_, eng::Rect(o.x - k, o.y, gridW + 2 * k, topH + gap + margin + c));
     placeHolder(gridPane_, eng::Rect(o.x - k, o.y - gridH - k, gridW + 2 * k, gridH + 2 * k));
+}
 
-    // Clue backgrounds.
+// Clue backgrounds: one stretched white texel per clue.
+void QVMosGuiBoard::placeClueBackgrounds(QVMosModelBoard* m) {
+    const float c = static_cast<float>(getCellSize());
+    const float gap = static_cast<float>(paneGap_);
     eng::SpriteBatchNode* leftBacks = paneBatch(leftPane_, kMosTagClueBackBatch);
     eng::SpriteBatchNode* topBacks = paneBatch(topPane_, kMosTagClueBackBatch);
     if (leftBacks) leftBacks->removeAllChildren();
@@ -497,13 +566,11 @@ void QVMosGuiBoard::initializeLayersGui() {
         hintBackSprites_[i] = back;
         updateHintCell(i);
     }
+}
 
-    const float glyphScale = std::ceil(2 * getInitialZoom());
-    buildHintsWithScale(glyphScale);
-    buildCountersWithScale(glyphScale);
-    buildNumberingWithScale(glyphScale);
-
-    // Pane rulers and the free rulers' crop holders, made once.
+// Pane rulers and the free rulers' crop holders, made once; every ruler's
+// hit area grows with the device density.
+void QVMosGuiBoard::createPaneRulers() {
     if (!leftPaneRuler_) {
         leftPaneRuler_ = QVMosRulerNode::create();
         addNode(leftPane_, leftPaneRuler_, kMosZPaneRuler, kMosTagRowRuler);
@@ -524,12 +591,14 @@ void QVMosGuiBoard::initializeLayersGui() {
             }
         }
     }
-    const float expansion = QVAppUtils::getDeviceDensity() * 30;
+    const float expansion = QVGenEnvironment::get().getDeviceDensity() * 30;
     for (QVMosRulerNode* ruler : {rowRuler_.get(), leftPaneRuler_.get(), colRuler_.get(), topPaneRuler_.get()})
         if (ruler) ruler->setHitAreaExpansion(expansion);
-    updateRulersFrames();
+}
 
-    // Completed-line markers.
+// Completed-line markers.
+void QVMosGuiBoard::placeCompletedLineMarkers(const PaneMeasures& g) {
+    const auto& [c, gap, margin, rows, cols, gridW, gridH, leftW, topH, o] = g;
     if (eng::Node* holder = leftPane_ ? leftPane_->getChildByTag(kMosTagDoneRows) : nullptr) {
         holder->removeAllChildren();
         for (int32_t r = 0; r < rows; ++r) {
@@ -555,9 +624,6 @@ void QVMosGuiBoard::initializeLayersGui() {
             updateCompletedCol(q);
         }
     }
-
-    updateDragCounter();
-    updateLayersDisplay();
 }
 
 void QVMosGuiBoard::fillLinePoints() {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -108,6 +109,14 @@ enum QVMosGuiBoardZ : int {
     kMosZRulerCrop = -100,
     kMosZCornerCover = 10,
     kMosZStrip = 5,
+};
+
+// The rulers' states, as the host sets them and the view-state file keeps
+// them ("rulersState"); the values cross both, so they never change.
+enum QVMosGuiRulersState : int {
+    kMosRulersOff = 0,     // hidden, unless precision mode shows them
+    kMosRulersFollow = 1,  // they follow the cursor
+    kMosRulersLocked = 2,  // they stay where they are; taps and paint lines keep to them
 };
 
 // Delayed-call identifiers of the board.
@@ -306,6 +315,7 @@ public:
 
     // --- precision cursor and rulers (QVMosGuiBoardCursor.cpp) -----------------
     void setPrecisionCursorMode(bool on);
+    // A QVMosGuiRulersState value.
     virtual int getRulersState() { return rulersState_; }
     virtual void setRulersState(int state);
     bool isRowRulerLocked();
@@ -477,7 +487,7 @@ protected:
     bool showErrorsSetting_ = false;
     bool precisionCursorMode_ = false;
     bool panesFreeze_ = false;
-    int rulersState_ = 0;
+    int rulersState_ = kMosRulersOff;
     bool showCoordinates_ = false;
     bool showBlockCounter_ = false;
     bool checkOffHints_ = false;
@@ -525,4 +535,40 @@ protected:
         int32_t count;
     };
     std::optional<KnownRun> runs_[2];
+
+private:
+    // --- the steps of initializeGui, in order (QVMosGuiBoard.cpp) ------------
+    void createPanes(const eng::Size& boardSize, const eng::Point& coordinatesCorner);
+    void createFrozenCovers(const eng::Size& boardSize, const eng::Color4B& mid);
+    void createCropHolders();
+    void createPaneBackgrounds(const eng::Color4B& mid);
+    // The cell batch and the blank-dot batch (either null when not made).
+    std::pair<eng::SpriteBatchNode*, eng::SpriteBatchNode*> createCellBatches(int32_t cells);
+    void createClueNodes(int32_t clues);
+    void allocateDisplayArrays(QVMosModelBoard* m);
+    void createCursorsAndRulers();
+    void fillCellSprites(QVMosModelBoard* m, eng::SpriteBatchNode* cellBatch, eng::SpriteBatchNode* dotBatch);
+
+    // --- the steps of initializeLayersGui, in order (QVMosGuiBoard.cpp) ------
+    // The grid's and clue areas' measures the steps place nodes by (board units).
+    struct PaneMeasures {
+        float c, gap, margin;
+        int32_t rows, cols;
+        float gridW, gridH, leftW, topH;
+        eng::Point o;
+    };
+    PaneMeasures paneMeasures(QVMosModelBoard* m);
+    void placePaneBackgrounds(const PaneMeasures& g);
+    void placeMasks(const PaneMeasures& g);
+    void placeCropHolders(const PaneMeasures& g);
+    void placeClueBackgrounds(QVMosModelBoard* m);
+    void createPaneRulers();
+    void placeCompletedLineMarkers(const PaneMeasures& g);
+
+    // --- the steps of repositionPanes, in order (QVMosGuiBoardPanes.cpp) -----
+    void placePanesTogether();
+    void placeFrozenPanes();
+    void scaleClueNumbers(bool frozen);
+    void placeFrozenCovers(bool frozen, const eng::Point& leftInner, const eng::Point& topInner);
+    void placeCropRectangles(const eng::Point& topInner);
 };

@@ -177,7 +177,7 @@ void QVMosGuiBoard::updateNumbering() {
     const float z = getScale();
     const float l = std::min(1.5f, std::max(1.2f, 1 / z));
     const eng::Size win = getWinSize();
-    const bool strips = panesFreeze_ && (rulersState_ != 0 || precisionCursorMode_);
+    const bool strips = panesFreeze_ && (rulersState_ != kMosRulersOff || precisionCursorMode_);
     eng::Node* right = frozenCoverNode_ ? frozenCoverNode_->getChildByTag(kMosTagRightStrip) : nullptr;
     eng::Node* bottom = frozenCoverNode_ ? frozenCoverNode_->getChildByTag(kMosTagBottomStrip) : nullptr;
     const float rightLimit = strips && right ? right->getContentSize().width * z : 3;

@@ -4,17 +4,17 @@
 // generic layer's cursor is the active one. The rulers are a horizontal line
 // through the cursor's row (rowRuler, extended through the left pane by
 // leftPaneRuler) and a vertical one through its column (colRuler, extended
-// by topPaneRuler). Rulers state 0: off (shown anyway in precision mode),
-// 1: they follow the cursor, 2: they stay where they are and confine taps
-// and paint lines to their lines. While painting, the cursor is kept on the
+// by topPaneRuler). The rulers state (QVMosGuiRulersState): off (shown
+// anyway in precision mode), following the cursor, or locked where they are,
+// confining taps and paint lines to their lines. While painting, the cursor is kept on the
 // start cell's row or column (dragHorz); which one follows the dominant
 // direction of the finger's movement since the press.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/platform/UserDefault.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "mosaro/model/QVMosModelBoard.h"
 
@@ -70,8 +70,8 @@ eng::Point QVMosGuiBoard::getCursorCenterByPosition(const QVGenModelPosition* po
     return getHintCenterByPosition(position);
 }
 
-bool QVMosGuiBoard::isRowRulerLocked() { return (rulersState_ == 2 || rulerDragX_) && !rulerDragY_; }
-bool QVMosGuiBoard::isColRulerLocked() { return (rulersState_ == 2 || rulerDragY_) && !rulerDragX_; }
+bool QVMosGuiBoard::isRowRulerLocked() { return (rulersState_ == kMosRulersLocked || rulerDragX_) && !rulerDragY_; }
+bool QVMosGuiBoard::isColRulerLocked() { return (rulersState_ == kMosRulersLocked || rulerDragY_) && !rulerDragX_; }
 
 eng::Point QVMosGuiBoard::getRulersCrossPoint() {
     return eng::Point(boardPointOf(this, colRuler_.get()).x, boardPointOf(this, rowRuler_.get()).y);
@@ -139,7 +139,7 @@ void QVMosGuiBoard::setPrecisionCursorMode(bool on) {
     if (!on) {
         setCursorTipPending(false);
         if (cursor) cursor->setVisible(false);
-        if (rulersState_ == 2) snapCursorToRulers();
+        if (rulersState_ == kMosRulersLocked) snapCursorToRulers();
     } else {
         setCursorTipPending(!eng::UserDefault::getInstance()->getBoolForKey(SETTING_CURSOR_TIP_WAS_SHOWN, false));
         if (cursor && !model_->getIsSolved()) cursor->setVisible(true);
@@ -158,7 +158,7 @@ void QVMosGuiBoard::setRulersState(int state) {
     eng::Point q = getCursorBoardPoint();
     bool outsideX = q.x < r.getMinX() || q.x > r.getMaxX();
     bool outsideY = q.y < r.getMinY() || q.y > r.getMaxY();
-    if (previous == 0 && !precisionCursorMode_ && outsideX && outsideY) {
+    if (previous == kMosRulersOff && !precisionCursorMode_ && outsideX && outsideY) {
         // The rulers come up where the player can see them.
         refreshCursorLocation(getCursorDelta(getCellCenterAt(eng::Point(r.getMidX(), r.getMidY()))));
     } else {
@@ -194,7 +194,7 @@ void QVMosGuiBoard::updateRulersFrames() {
         }
         return node;
     };
-    const float expansion = QVAppUtils::getDeviceDensity() * 30;
+    const float expansion = QVGenEnvironment::get().getDeviceDensity() * 30;
     for (QVMosRulerNode* ruler : {rowRuler_.get(), leftPaneRuler_.get(), colRuler_.get(), topPaneRuler_.get()})
         if (ruler) ruler->setColor(kRulerColor);
     if (rowRuler_) {
@@ -232,7 +232,7 @@ void QVMosGuiBoard::updateRulers() {
     eng::Node* cursorPane = getCursor() ? getCursor()->getParent() : nullptr;
 
     eng::Point p = boardPointOf(this, rowRuler_.get());
-    if (!(rulersState_ == 2 && isRowRulerLocked()))
+    if (!(rulersState_ == kMosRulersLocked && isRowRulerLocked()))
         reparent(rowRuler_.get(), cursorPane == topPane_.get() ? static_cast<eng::Node*>(topPane_.get())
                                                                : rulersNode_.get());
     if (!isRowRulerLocked()) p.y = q.y;
@@ -246,7 +246,7 @@ void QVMosGuiBoard::updateRulers() {
     }
 
     p = boardPointOf(this, colRuler_.get());
-    if (!(rulersState_ == 2 && isColRulerLocked()))
+    if (!(rulersState_ == kMosRulersLocked && isColRulerLocked()))
         reparent(colRuler_.get(), cursorPane == leftPane_.get() ? static_cast<eng::Node*>(leftPane_.get())
                                                                 : rulersNode_.get());
     if (!isColRulerLocked()) p.x = q.x;
@@ -265,7 +265,7 @@ void QVMosGuiBoard::updateRulersDisplay() {
     if (!rowRuler_ || !colRuler_) return;
     const float c = static_cast<float>(getCellSize());
     const bool solved = model_->getIsSolved();
-    const bool shown = rulersState_ != 0 || precisionCursorMode_;
+    const bool shown = rulersState_ != kMosRulersOff || precisionCursorMode_;
     eng::Rect v = getGridVisibleBounds();
     eng::Point x = getRulersCrossPoint();
 
@@ -274,12 +274,12 @@ void QVMosGuiBoard::updateRulersDisplay() {
     bool rowVisible = rowInRange && !solved && shown;
     rowRuler_->setVisible(rowVisible);
     rowRuler_->setCropEnabled(rowInRange);
-    rowRuler_->setDrawFrame(rulersState_ != 0);
+    rowRuler_->setDrawFrame(rulersState_ != kMosRulersOff);
     if (leftPaneRuler_) leftPaneRuler_->setVisible(rowVisible);
     if (leftMaskNode_) {
         if (leftMaskNode_->getMargin() != (rowVisible ? c / 2 : 0)) eng::Node::noteSceneChange();
         leftMaskNode_->setMargin(rowVisible ? c / 2 : 0);
-        leftMaskNode_->setVisible(rulersState_ == 2 && !solved);
+        leftMaskNode_->setVisible(rulersState_ == kMosRulersLocked && !solved);
     }
 
     bool colInRange = colRuler_->getParent() != leftPane_.get() && x.x >= v.getMinX() - kTol &&
@@ -287,12 +287,12 @@ void QVMosGuiBoard::updateRulersDisplay() {
     bool colVisible = colInRange && !solved && shown;
     colRuler_->setVisible(colVisible);
     colRuler_->setCropEnabled(colInRange);
-    colRuler_->setDrawFrame(rulersState_ != 0);
+    colRuler_->setDrawFrame(rulersState_ != kMosRulersOff);
     if (topPaneRuler_) topPaneRuler_->setVisible(colVisible);
     if (topMaskNode_) {
         if (topMaskNode_->getMargin() != (colVisible ? c / 2 : 0)) eng::Node::noteSceneChange();
         topMaskNode_->setMargin(colVisible ? c / 2 : 0);
-        topMaskNode_->setVisible(rulersState_ == 2 && !solved);
+        topMaskNode_->setVisible(rulersState_ == kMosRulersLocked && !solved);
     }
 
     // The run numbers: the length of the run of equal cells under the cross
@@ -369,7 +369,7 @@ void QVMosGuiBoard::limitAtFrozenPanes(eng::Point& q) {
             q.y = rulerDragY_ ? std::min(q.y, o.y) : std::min(q.y, vy);
         }
     }
-    if (rulersState_ == 2) {
+    if (rulersState_ == kMosRulersLocked) {
         eng::Point x = getRulersCrossPoint();
         if (q.x != x.x && q.y != x.y) {
             if (isRowRulerLocked()) q.y = x.y;
@@ -391,7 +391,7 @@ void QVMosGuiBoard::refreshCursorLocation(const eng::Point& delta) {
 
     // 1. The point the cursor's line runs through.
     eng::Point b;
-    if (precisionCursorMode_ || rulerDragX_ || rulerDragY_ || rulersState_ == 2 || !touchBeginPoint_)
+    if (precisionCursorMode_ || rulerDragX_ || rulerDragY_ || rulersState_ == kMosRulersLocked || !touchBeginPoint_)
         b = getCursorCenterAt(q);
     else
         b = getCursorCenterAt(*touchBeginPoint_);
@@ -610,7 +610,7 @@ void QVMosGuiBoard::startRulerDrag(const eng::Point& point) {
     }
     eng::Rect def = getDefaultCursorBounds();
     eng::Rect bounds = rectIntersection(precisionDragBounds(), def);
-    if (rulersState_ == 2 && rulerDragX_ != rulerDragY_) {
+    if (rulersState_ == kMosRulersLocked && rulerDragX_ != rulerDragY_) {
         // The dragged ruler may go anywhere along its axis.
         if (rulerDragX_) {
             bounds.origin.x = def.origin.x;

@@ -15,9 +15,8 @@
 #include "engine/base/Value.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Actions.h"
-#include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppUtils.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "mosaro/model/QVMosModelBoard.h"
 
@@ -46,7 +45,7 @@ bool QVMosGuiBoard::handleMultiEndGesture(const eng::Point&) { return true; }
 // --- touch phases --------------------------------------------------------------------
 
 bool QVMosGuiBoard::onTouchBegan(eng::Touch* touch) {
-    GenericApplication::playDirector();
+    QVGenEnvironment::get().requestDisplayResume();
     if (!touchBeginPoint_)
         touchBeginPoint_ = precisionCursorMode_ ? getCursorBoardPoint() : convertToNodeSpace(touch->getLocation());
     return gesturesManager_ ? gesturesManager_->touchBegan(touch) : false;
@@ -59,7 +58,7 @@ void QVMosGuiBoard::onTouchMoved(eng::Touch* touch) {
 }
 
 void QVMosGuiBoard::onTouchEnded(eng::Touch* touch) {
-    GenericApplication::pauseDirector();
+    QVGenEnvironment::get().requestDisplayPause();
     if (gesturesManager_) gesturesManager_->touchEnded(touch);
     if (gesturesManager_ && gesturesManager_->getFirstTouch()) return;
     touchBeginPoint_.reset();
@@ -105,7 +104,7 @@ void QVMosGuiBoard::onTapGesture(QVGenGuiGestureState, const eng::Point& locatio
         if (snap->getCol() >= 0 && isPointOnLeftPane(cursorPoint)) return;
         if (snap->getRow() >= 0 && isPointOnTopPane(cursorPoint)) return;
     }
-    if (!precisionCursorMode_ && rulersState_ == 2 && snap) {
+    if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked && snap) {
         // Locked rulers: only the cells and clues on their lines take taps.
         bool onRow = position->getRow() == snap->getRow() && position->getRow() >= 0;
         bool onCol = position->getCol() == snap->getCol() && position->getCol() >= 0;
@@ -113,7 +112,7 @@ void QVMosGuiBoard::onTapGesture(QVGenGuiGestureState, const eng::Point& locatio
     }
     flushChangedCells();
     if (!precisionCursorMode_) {
-        if (isPointOnTopPane(tapPoint) || isPointOnLeftPane(tapPoint) || rulersState_ == 2)
+        if (isPointOnTopPane(tapPoint) || isPointOnLeftPane(tapPoint) || rulersState_ == kMosRulersLocked)
             model_->setSelectedCell(position.get());
         else
             refreshCursorLocation(getCursorCenterAt(t) - cursorPoint);
@@ -195,7 +194,7 @@ bool QVMosGuiBoard::initPressGesture(const eng::Point& point) {
     if (cell < 0 || !getGridVisibleBounds().containsPoint(point)) return false;
     eng::RefPtr<QVGenModelPosition> position = getCursorPositionAt(point);
     QVGenModelPosition* snap = cursorSnapPosition_.get();
-    if (!precisionCursorMode_ && rulersState_ == 2 && snap && position->getRow() != snap->getRow() &&
+    if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked && snap && position->getRow() != snap->getRow() &&
         position->getCol() != snap->getCol())
         return false;
     if (!isRowRulerLocked() && !isColRulerLocked()) {
@@ -299,7 +298,8 @@ void QVMosGuiBoard::onDragGesture(QVGenGuiGestureState state, const eng::Point& 
                 updateCellDrag(cell);
                 gestureActive_ = true;
             }
-        } else if ((precisionCursorMode_ && rulersState_ == 2) || (!precisionCursorMode_ && rulersState_ != 0)) {
+        } else if ((precisionCursorMode_ && rulersState_ == kMosRulersLocked) ||
+                   (!precisionCursorMode_ && rulersState_ != kMosRulersOff)) {
             decideRulerDrag(p);
         }
         if (gestureActive_) {
@@ -345,7 +345,7 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
         // A long press released without dragging acts as a tap.
         if (gestureActive_) resetTapCycle();
         else updateTapGesture(point);
-        if (!precisionCursorMode_ && rulersState_ == 2) snapCursorToRulers();
+        if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked) snapCursorToRulers();
     }
     if (gestureActive_) {
         // Commit the line. A cell that holds another value than empty and the
@@ -364,8 +364,8 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
     }
     while (model_->getIsInGroupUpdate()) model_->endHistoryGroup();
     if (changedCells_ && changedCells_->count() > 0) {
-        QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
-        QVAppUtils::performSelector(
+        QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
+        QVGenEnvironment::get().performDelayed(
             this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay, kMosCallChangedCells);
     }
     snapCursor();
@@ -381,12 +381,12 @@ void QVMosGuiBoard::completeGesture(const eng::Point& point) {
 // the step the new gesture is about to make; going to the background runs it
 // too, so that the save holds it.
 void QVMosGuiBoard::flushChangedCells() {
-    if (gestureActive_ || !QVAppUtils::hasPendingSelector(kMosCallChangedCells)) return;
+    if (gestureActive_ || !QVGenEnvironment::get().hasPendingDelayed(kMosCallChangedCells)) return;
     updateChangedCells(eng::Bool::create(true));
 }
 
 void QVMosGuiBoard::updateChangedCells(eng::Ref* recordObject) {
-    QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
+    QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
     if (gestureActive_ || !changedCells_) return;
     auto* flag = dynamic_cast<eng::Bool*>(recordObject);
     const bool record = flag && flag->getValue();

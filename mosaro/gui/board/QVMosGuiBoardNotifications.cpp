@@ -12,10 +12,8 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
-#include "generic/app/GenericApplication.h"
-#include "generic/app/QVAppUtils.h"
-#include "generic/app/QVGenPuzzle.h"
 #include "generic/gui/QVGenGuiUtils.h"
+#include "generic/model/QVGenEnvironment.h"
 #include "generic/model/QVGenModelUpdateNotification.h"
 #include "mosaro/gui/QVMosErrorNode.h"
 #include "mosaro/gui/board/QVMosGuiBoard.h"
@@ -219,7 +217,7 @@ void QVMosGuiBoard::onDataUpdated(eng::Ref*) {
     if (!model_->getIsSolved()) {
         if (model_->getIsCleared()) {
             panesFreeze_ = false;
-            rulersState_ = 0;
+            rulersState_ = kMosRulersOff;
             leftPaneUserScale_ = topPaneUserScale_ = 1;
             updateLayersDisplay();
         }
@@ -229,7 +227,7 @@ void QVMosGuiBoard::onDataUpdated(eng::Ref*) {
         // while clues and blank dots fade away.
         if (gridPane_)
             if (eng::Node* cells = gridPane_->getChildByTag(kMosTagCellBatch)) cells->setPosition(o);
-        GenericApplication::playDirector();
+        QVGenEnvironment::get().requestDisplayResume();
         float minZoom = getMinZoom();
         eng::RefPtr<eng::Array> actions = eng::Array::create();
         zoom(minZoom, eng::Point(), actions.get());
@@ -283,7 +281,7 @@ void QVMosGuiBoard::onSolvedAnimationEnded() {
     setPosition(getPosition() + eng::Point(o.x * getMinZoom(), 0));
     if (gridPane_)
         if (eng::Node* cells = gridPane_->getChildByTag(kMosTagCellBatch)) cells->setPosition(eng::Point(0, o.y));
-    GenericApplication::pauseDirector();
+    QVGenEnvironment::get().requestDisplayPause();
 }
 
 void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
@@ -331,16 +329,16 @@ void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
         updateCompletedCol(col);
         showErrorsSetting_ = s;
         if (changedCells_) changedCells_->addObject(QVGenModelPosition::create(row, col));
-        QVAppUtils::cancelPerformSelector(kMosCallChangedCells);
+        QVGenEnvironment::get().cancelDelayed(kMosCallChangedCells);
         if (!pressActive_)
-            QVAppUtils::performSelector(
+            QVGenEnvironment::get().performDelayed(
                 this, [this] { updateChangedCells(eng::Bool::create(true)); }, kChangedCellsDelay,
                 kMosCallChangedCells);
     }
     updateRulersDisplay();
     updateCell(i);
-    QVAppUtils::cancelPerformSelector(kMosCallUpdateData);
-    QVAppUtils::performSelector(this, [this] { updateData(); }, 0, kMosCallUpdateData);
+    QVGenEnvironment::get().cancelDelayed(kMosCallUpdateData);
+    QVGenEnvironment::get().performDelayed(this, [this] { updateData(); }, 0, kMosCallUpdateData);
 }
 
 void QVMosGuiBoard::onHintChanged(eng::Ref* payload) {
@@ -352,8 +350,8 @@ void QVMosGuiBoard::onHintChanged(eng::Ref* payload) {
 
 void QVMosGuiBoard::onSelectedCellChanged(eng::Ref*) {
     if (!gestureActive_) dragSourceValue_ = model_->getCellCurrent(model_->getSelectedCellIndex());
-    QVAppUtils::cancelPerformSelector(kMosCallRulersDisplay);
-    QVAppUtils::performSelector(this, [this] { updateRulersDisplay(); }, 0, kMosCallRulersDisplay);
+    QVGenEnvironment::get().cancelDelayed(kMosCallRulersDisplay);
+    QVGenEnvironment::get().performDelayed(this, [this] { updateRulersDisplay(); }, 0, kMosCallRulersDisplay);
     resetTapCycle();
 }
 
@@ -411,9 +409,9 @@ void QVMosGuiBoard::showErrors() {
 }
 
 void QVMosGuiBoard::checkPuzzle() {
-    QVGenPuzzle* puzzle = QVGenPuzzle::mainPuzzle();
-    if (puzzle) puzzle->setPlayTimePaused(true);
+    QVGenEnvironment& environment = QVGenEnvironment::get();
+    environment.setMainPlayTimePaused(true);
     showErrors();
     errorsShown_ = true;
-    if (puzzle) puzzle->setPlayTimePaused(model_->getIsSolved());
+    environment.setMainPlayTimePaused(model_->getIsSolved());
 }

@@ -112,7 +112,7 @@ void QVMosGuiBoard::loadGuiData(pugi::xml_node node) {
     if (rowRuler_) rowRuler_->setPosition(eng::Point(o.x, p.y));
     if (colRuler_) colRuler_->setPosition(eng::Point(p.x, o.y));
 
-    rulersState_ = std::min(2, std::max(0, state.rulersState.value_or(1)));
+    rulersState_ = std::clamp<int>(state.rulersState.value_or(kMosRulersFollow), kMosRulersOff, kMosRulersLocked);
     panesFreeze_ = state.panesFreeze.value_or(false);
     if (state.currentColor && m) m->setCurColor(*state.currentColor);
     bottomInset_ = state.bottomInset.value_or(-1);
@@ -180,7 +180,7 @@ void QVMosGuiBoard::resetGuiData() {
     QVGenGuiBoard::resetGuiData();
     if (QVMosModelBoard* m = mosBoard()) m->setCurColor(1);
     panesFreeze_ = false;
-    rulersState_ = 0;
+    rulersState_ = kMosRulersOff;
     bottomInset_ = -1;
     alternateBarPinned_ = true;
 }

@@ -48,10 +48,24 @@ public class GenPuzzleActivity {
 
     // --- called by the core ---------------------------------------------------------------------
 
+    // The change codes the core reports (the core's QVChangeNotifier::ChangeCode); they cross the
+    // native interface, so the values never change.
+    /** The renderer was started or restarted. */
+    public static final int CHANGE_RENDERER_STARTED = 0;
+    /** Undo or redo availability differs from what was last reported. */
+    public static final int CHANGE_UNDO_REDO = 1;
+    /** The board was filled with the solution. */
+    public static final int CHANGE_SOLVED = 2;
+    /** The board was cleared (restart). */
+    public static final int CHANGE_CLEARED = 3;
+    /** A user change the game flags as extra (the current colour). */
+    public static final int CHANGE_EXTRA_USER = 4;
+    /** The board finished loading. */
+    public static final int CHANGE_BOARD_LOADED = 5;
+
     /** What the host does with the core's reports. */
     public interface Listener {
-        /** A change code: 0 renderer started, 1 undo or redo availability changed, 2 solved, 3 cleared,
-         *  4 an extra user change, 5 the board finished loading. */
+        /** A change code, one of the CHANGE_ constants. */
         void onPuzzleChanged(int code);
 
         /** The core asks to show the tip about the precision cursor. */

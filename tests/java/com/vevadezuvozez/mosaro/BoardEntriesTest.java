@@ -64,15 +64,15 @@ class BoardEntriesTest {
     void theBoardTakesShowsAndStoresWhatTheHostSets() throws Exception {
         // A fresh board: the view's reset states.
         assertFalse(activity.nativeGetPanesFreeze());
-        assertEquals(0, activity.nativeGetRulersState());
+        assertEquals(MosPuzzleActivity.RULERS_OFF, activity.nativeGetRulersState());
         assertEquals(-1, activity.nativeGetBottomInset());
         assertTrue(activity.nativeGetAlternateBarPinned());
         // A played board stores the inset and the bar too.
         assertTrue(ShellSelfTest.paintCell(0, 0, 1));
 
         byte[] plain = frame();
-        activity.nativeSetRulersState(2);
-        assertEquals(2, activity.nativeGetRulersState());
+        activity.nativeSetRulersState(MosPuzzleActivity.RULERS_LOCKED);
+        assertEquals(MosPuzzleActivity.RULERS_LOCKED, activity.nativeGetRulersState());
         byte[] rulers = frame();
         assertFalse(Arrays.equals(plain, rulers), "the rulers are drawn");
 
@@ -92,13 +92,13 @@ class BoardEntriesTest {
         // Another puzzle named: the entries answer their defaults and leave the board alone.
         activity.nativeSetPuzzle("MOSA0003");
         assertFalse(activity.nativeGetPanesFreeze());
-        assertEquals(1, activity.nativeGetRulersState());
+        assertEquals(MosPuzzleActivity.RULERS_FOLLOW, activity.nativeGetRulersState());
         assertEquals(0, activity.nativeGetBottomInset());
         assertTrue(activity.nativeGetAlternateBarPinned());
-        activity.nativeSetRulersState(0);
+        activity.nativeSetRulersState(MosPuzzleActivity.RULERS_OFF);
         activity.nativeSetPanesFreeze(false);
         activity.nativeSetPuzzle(ID);
-        assertEquals(2, activity.nativeGetRulersState());
+        assertEquals(MosPuzzleActivity.RULERS_LOCKED, activity.nativeGetRulersState());
         assertTrue(activity.nativeGetPanesFreeze());
 
         EngineRenderer.nativeOnPause();

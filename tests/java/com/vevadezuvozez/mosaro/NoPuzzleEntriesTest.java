@@ -21,7 +21,7 @@ class NoPuzzleEntriesTest {
         assertNull(a.nativeGetColors());
         assertEquals(1, a.nativeGetCurColor());
         assertFalse(a.nativeGetPanesFreeze());
-        assertEquals(1, a.nativeGetRulersState());
+        assertEquals(MosPuzzleActivity.RULERS_FOLLOW, a.nativeGetRulersState());
         assertTrue(a.nativeGetAlternateBarPinned());
     }
 
@@ -42,7 +42,7 @@ class NoPuzzleEntriesTest {
         a.nativeSetCurColor(3);
         a.nativeSetBottomInset(40);
         a.nativeSetPanesFreeze(true);
-        a.nativeSetRulersState(2);
+        a.nativeSetRulersState(MosPuzzleActivity.RULERS_LOCKED);
         a.nativeSetAlternateBarPinned(false);
         // Naming a puzzle that is not open changes none of the answers.
         a.nativeSetPuzzle("MOSA0001");

@@ -53,13 +53,13 @@ class RendererSessionTest {
     void sessionFromStartToBackground() throws Exception {
         activity.nativeSetPuzzle(ID);
         EngineRenderer.onRendererInit(320, 480);
-        assertEquals(List.of(0), codes, "the renderer start is reported");
+        assertEquals(List.of(GenPuzzleActivity.CHANGE_RENDERER_STARTED), codes, "the renderer start is reported");
         assertEquals(0.025, EngineRenderer.nativeGetAnimationInterval(), 1e-9);
         EngineRenderer.nativeRender();
 
         codes.clear();
         assertTrue(ShellSelfTest.paintCell(0, 0, 1));
-        assertEquals(List.of(1), codes, "undo became available");
+        assertEquals(List.of(GenPuzzleActivity.CHANGE_UNDO_REDO), codes, "undo became available");
         assertTrue(activity.nativeHasUndo());
 
         // The core asks the Java host for a circle and builds its texture from the pixels.
@@ -82,11 +82,12 @@ class RendererSessionTest {
         assertTrue(Files.exists(dataDir().resolve("save.xml")), "going to the background writes the save");
         EngineRenderer.nativeOnResume();
 
-        // The surface comes back: the board reports it has reloaded (5), then
-        // the renderer start is reported (0); same puzzle.
+        // The surface comes back: the board reports it has reloaded, then the
+        // renderer start is reported; same puzzle.
         codes.clear();
         EngineRenderer.onRendererInit(320, 480);
-        assertEquals(List.of(5, 0), codes);
+        assertEquals(List.of(GenPuzzleActivity.CHANGE_BOARD_LOADED, GenPuzzleActivity.CHANGE_RENDERER_STARTED),
+                     codes);
         assertTrue(activity.nativeHasUndo());
         assertTrue(EngineRenderer.nativeNeedsRedraw(), "a new surface holds no frame yet");
     }

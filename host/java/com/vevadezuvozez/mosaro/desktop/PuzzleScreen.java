@@ -1,6 +1,7 @@
 package com.vevadezuvozez.mosaro.desktop;
 
 import com.vevadezuvozez.generic.GenAppUtils;
+import com.vevadezuvozez.generic.GenPuzzleActivity;
 import com.vevadezuvozez.mosaro.MosPuzzleActivity;
 import java.awt.BasicStroke;
 import java.awt.BorderLayout;
@@ -42,6 +43,7 @@ import javax.swing.Timer;
 final class PuzzleScreen extends JPanel {
     static final String CURSOR_TIP = "Tip: with the precision cursor, drag anywhere on the board to move the "
                                      + "cursor, then tap to paint the cell under it.";
+    /** The rulers menu; an entry's index is its state, MosPuzzleActivity.RULERS_OFF to RULERS_LOCKED. */
     static final String[] RULERS = {"Rulers off", "Rulers follow", "Rulers locked"};
 
     /** What the bars show, read from the core in one go. */
@@ -278,7 +280,7 @@ final class PuzzleScreen extends JPanel {
     /** Swing thread: a change code from the core. */
     void onChange(int code) {
         if (puzzleId == null) return;
-        if (code == 2) {
+        if (code == GenPuzzleActivity.CHANGE_SOLVED) {
             app.core.callThen(activity::nativeGetPlayTime, t -> {
                 app.toasts.show(solutionShown ? "Here is the picture" : "Solved in " + CatalogScreen.formatTime(t) + "!");
                 solutionShown = false;
@@ -318,7 +320,8 @@ final class PuzzleScreen extends JPanel {
             check.setEnabled(!s.solved());
             solution.setEnabled(!s.solved());
             freeze.setSelected(s.freeze());
-            rulers.setSelectedIndex(Math.max(0, Math.min(RULERS.length - 1, s.rulers())));
+            rulers.setSelectedIndex(
+                Math.max(MosPuzzleActivity.RULERS_OFF, Math.min(MosPuzzleActivity.RULERS_LOCKED, s.rulers())));
             pin.setSelected(s.pinned());
             showAlternate(s.pinned() || more.isSelected());
             time.setText(CatalogScreen.formatTime(s.playSeconds()));

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
+#include "mosaro/import/ImportFormats.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -77,7 +79,7 @@ void expectSolvedByPainting(const testenv::TempDir& root, const std::string& id,
 TEST(Import, EachFormatRoundTripsToAPuzzleFileThatPlays) {
     testenv::TempDir root;
     std::string out;
-    const std::string fx = "tests/solver/fixtures/";
+    const std::string fx = "tests/import/fixtures/";
     EXPECT_EQ(1, mosaro("import " + fx + "puzzles.xml " + fx + "heart.non " + fx + "heart-goal.non --data-root '" +
                             root.path() + "' --variant T --serial 7",
                         &out));
@@ -85,7 +87,7 @@ TEST(Import, EachFormatRoundTripsToAPuzzleFileThatPlays) {
               "installed MOST0007\n"
               "MOST0008 5\u00d74 1 colours: line-solvable (2 passes)\n"
               "installed MOST0008\n"
-              "MOST0009 0\u00d70 0 colours: unreadable: tests/solver/fixtures/puzzles.xml:41: colour \"purple\" is not defined\n"
+              "MOST0009 0\u00d70 0 colours: unreadable: tests/import/fixtures/puzzles.xml:41: colour \"purple\" is not defined\n"
               "MOST0010 2\u00d72 1 colours: multiple solutions\n"
               "MOST0011 5\u00d75 1 colours: line-solvable (3 passes)\n"
               "installed MOST0011\n"
@@ -182,7 +184,7 @@ TEST(Import, BadInputNamesFileAndLineAndTheBatchGoesOn) {
         files += " '" + root.file(b.file) + "'";
     }
     std::string out;
-    EXPECT_EQ(1, mosaro("import" + files + " '" + root.file("missing.non") + "' tests/solver/fixtures/heart.non --data-root '" +
+    EXPECT_EQ(1, mosaro("import" + files + " '" + root.file("missing.non") + "' tests/import/fixtures/heart.non --data-root '" +
                             root.path() + "/data'",
                         &out));
     int serial = 1;
@@ -200,35 +202,98 @@ TEST(Import, BadInputNamesFileAndLineAndTheBatchGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(root.file("data/mosaro/puzzles/MOSI00/MOSI0001")));
 }
 
-// A different puzzle under an id already installed is refused: the old file
-// (and the player's save that goes with it) stays.
+// A different puzzle under an id already installed is not put there: it
+// takes the next free serial, and the old file (and the player's save that
+// goes with it) stays.
 TEST(Import, NeverReplacesAnotherInstalledPuzzle) {
     testenv::TempDir root;
     std::string out;
     const std::string common = " --data-root '" + root.path() + "' --variant T";
-    ASSERT_EQ(0, mosaro("import tests/solver/fixtures/heart.non" + common, &out)) << out;
+    ASSERT_EQ(0, mosaro("import tests/import/fixtures/heart.non" + common, &out)) << out;
     const std::string before = testenv::readFile(cafPath(root, "MOST0001"));
     out.clear();
-    EXPECT_EQ(0, mosaro("import tests/solver/fixtures/heart.non" + common, &out)) << "the same file again is fine";
+    EXPECT_EQ(0, mosaro("import tests/import/fixtures/heart.non" + common, &out)) << "the same file again is fine";
+    EXPECT_NE(std::string::npos, out.find("\ninstalled MOST0001\n")) << out;
     out.clear();
-    EXPECT_EQ(1, mosaro("import tests/solver/fixtures/heart-goal.non" + common, &out));
-    EXPECT_NE(std::string::npos, out.find("not installed MOST0001: another puzzle is installed as MOST0001")) << out;
+    EXPECT_EQ(0, mosaro("import tests/import/fixtures/heart-goal.non" + common, &out));
+    EXPECT_NE(std::string::npos, out.find("\ninstalled MOST0002 (MOST0001 is taken)\n")) << out;
     EXPECT_EQ(before, testenv::readFile(cafPath(root, "MOST0001")));
+    EXPECT_EQ("Heart with goal", readInstalled(cafPath(root, "MOST0002")).text.at("name"));
 
-    // A save left without its puzzle file is kept, and nothing is installed.
-    const std::string save = root.file("mosaro/puzzles/MOST00/MOST0002/save.xml");
+    // A save left without its puzzle file is kept, and its id is passed over.
+    const std::string save = root.file("mosaro/puzzles/MOST00/MOST0003/save.xml");
     testenv::writeFile(save, "<save/>");
     out.clear();
-    EXPECT_EQ(1, mosaro("import tests/solver/fixtures/heart.non" + common + " --serial 2", &out));
-    EXPECT_NE(std::string::npos, out.find("not installed MOST0002: the save.xml of another puzzle is kept as MOST0002")) << out;
-    EXPECT_FALSE(std::filesystem::exists(cafPath(root, "MOST0002")));
+    EXPECT_EQ(0, mosaro("import tests/import/fixtures/heart.non tests/import/fixtures/heart-goal.non" + common +
+                            " --serial 2",
+                        &out));
+    EXPECT_EQ("MOST0002 5\u00d75 1 colours: line-solvable (3 passes)\n"
+              "installed MOST0004 (MOST0002 to MOST0003 are taken)\n"
+              "MOST0005 5\u00d75 1 colours: line-solvable (3 passes)\n"
+              "installed MOST0005\n",
+              out);
+    EXPECT_FALSE(std::filesystem::exists(cafPath(root, "MOST0003")));
     EXPECT_EQ("<save/>", testenv::readFile(save));
+}
+
+// Two imports into one data root at the same moment: each puzzle gets an id
+// of its own (the directory is made before anything is written), and each
+// installed file holds the puzzle its import named.
+TEST(Import, ImportsAtOnceTakeIdsOfTheirOwn) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        testenv::TempDir root;
+        const std::string common = " --data-root '" + root.path() + "'";
+        std::string out;
+        ASSERT_EQ(0, mosaro("import tests/import/fixtures/heart.non" + common + " > '" + root.file("a.out") +
+                                "' & '" + MOSARO_DRIVER + "' import tests/import/fixtures/heart-goal.non" + common +
+                                " > '" + root.file("b.out") + "'; wait",
+                            &out))
+            << out;
+        std::map<std::string, std::string> nameOfId;
+        for (const char* run : {"a.out", "b.out"}) {
+            const std::string text = testenv::readFile(root.file(run));
+            const size_t at = text.find("installed ");
+            ASSERT_NE(std::string::npos, at) << text;
+            const std::string id = text.substr(at + 10, 8);
+            nameOfId[id] = readInstalled(cafPath(root, id)).text.at("name");
+        }
+        EXPECT_EQ(2u, nameOfId.size());
+        std::set<std::string> names;
+        for (auto& e : nameOfId) names.insert(e.second);
+        EXPECT_EQ((std::set<std::string>{"Heart", "Heart with goal"}), names);
+    }
+}
+
+// Titles and file names that hold control characters or Latin-1 bytes are
+// written as UTF-8 text of XML 1.0 characters, which any XML reader takes.
+TEST(Import, TextsOfAnyBytesInstallAsXmlText) {
+    testenv::TempDir root;
+    const std::string heartClues = "width 5\nheight 5\nrows\n1,1\n5\n5\n3\n1\ncolumns\n2\n4\n4\n4\n2\n";
+    testenv::writeFile(root.file("latin.non"), "title \"Tul\xe9p\"\nby \"A\x01uthor\"\n" + heartClues);
+    testenv::writeFile(root.file("ctl\x02name.non"), heartClues);
+    testenv::writeFile(root.file("set.xml"), "<puzzle><title>Caf\xc3\xa9 &#1;&#x1F;bar</title>"
+                                             "<solution><image>|X.|\n|.X|\n|XX|</image></solution></puzzle>");
+    std::string out;
+    EXPECT_EQ(0, mosaro("import '" + root.file("latin.non") + "' '" + root.file("ctl\x02name.non") + "' '" +
+                            root.file("set.xml") + "' --data-root '" + root.path() + "'",
+                        &out))
+        << out;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"MOSI0001", "Tul\u00e9p"}, {"MOSI0002", "ctlname"}, {"MOSI0003", "Caf\u00e9 bar"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.first);
+        const std::string bytes = testenv::readFile(cafPath(root, e.first));
+        EXPECT_EQ("", mosaro_import::xmlCharacterProblem(bytes));
+        EXPECT_EQ(e.second, readInstalled(cafPath(root, e.first)).text.at("name"));
+    }
+    EXPECT_EQ("Author", readInstalled(cafPath(root, "MOSI0001")).text.at("author"));
 }
 
 TEST(Solve, PrintsVerdictStatisticsAndSolutions) {
     testenv::TempDir root;
     std::string out;
-    ASSERT_EQ(0, mosaro("import tests/solver/fixtures/heart.non --data-root '" + root.path() + "'", &out));
+    ASSERT_EQ(0, mosaro("import tests/import/fixtures/heart.non --data-root '" + root.path() + "'", &out));
     out.clear();
     EXPECT_EQ(0, mosaro("solve MOSI0001 --data-root '" + root.path() + "'", &out));
     EXPECT_EQ(0u, out.find("MOSI0001 5\u00d75 1 colours: line-solvable (3 passes)\nstatistics: ")) << out;
@@ -238,7 +303,7 @@ TEST(Solve, PrintsVerdictStatisticsAndSolutions) {
     // A file holding several puzzles: each is solved; the ambiguous one
     // shows two solutions.
     out.clear();
-    EXPECT_EQ(1, mosaro("solve tests/solver/fixtures/puzzles.xml", &out));
+    EXPECT_EQ(1, mosaro("solve tests/import/fixtures/puzzles.xml", &out));
     EXPECT_NE(std::string::npos, out.find("puzzles#4 2\u00d72 1 colours: multiple solutions\n")) << out;
     EXPECT_NE(std::string::npos, out.find("solution 1:\n.1\n1.\nsolution 2:\n1.\n.1\n")) << out;
     EXPECT_NE(std::string::npos, out.find("puzzles#3 0\u00d70 0 colours: unreadable: ")) << out;
