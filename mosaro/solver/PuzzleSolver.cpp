@@ -395,9 +395,10 @@ private:
         bool skipped = false;
         for (ColorSet rest = open; rest; rest &= rest - 1) {
             const ColorSet bit = rest & (~rest + 1);
-            // A colour an earlier trial at this node forced on this cell
-            // cannot contradict (that trial's state is narrower and did
-            // not): not tried, at the price of learning no agreement here.
+            // A colour an earlier trial at this node forced on this cell is
+            // not tried: that trial's state was narrower than this one's
+            // and held, so this one would hardly contradict. Skipping
+            // deduces nothing; it only gives up the agreement of this cell.
             if (impliedNode_[size_t(c)] == node_ && (impliedBits_[size_t(c)] & bit)) {
                 skipped = true;
                 continue;

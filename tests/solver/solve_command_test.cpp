@@ -21,19 +21,25 @@ int mosaro(const std::string& args, std::string* out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Solve, StatsExplainTheSearch) {
-    // Every 6 x 6 permutation matrix fits these clues: probing the empty
-    // grid settles nothing, the search branches.
-    testenv::TempDir dir;
-    std::string non = "width 6\nheight 6\n\nrows\n";
-    for (int i = 0; i < 6; ++i) non += "1\n";
+// A .non file of an n x n puzzle with one cell in each row and column: every
+// permutation matrix fits.
+std::string permutations(const testenv::TempDir& dir, int n) {
+    std::string non = "width " + std::to_string(n) + "\nheight " + std::to_string(n) + "\n\nrows\n";
+    for (int i = 0; i < n; ++i) non += "1\n";
     non += "\ncolumns\n";
-    for (int i = 0; i < 6; ++i) non += "1\n";
-    testenv::writeFile(dir.file("perm.non"), non);
+    for (int i = 0; i < n; ++i) non += "1\n";
+    const std::string path = dir.file("perm" + std::to_string(n) + ".non");
+    testenv::writeFile(path, non);
+    return path;
+}
+
+TEST(Solve, StatsExplainTheSearch) {
+    // 6 x 6: probing the empty grid settles nothing, the search branches.
+    testenv::TempDir dir;
     std::string out;
-    EXPECT_EQ(0, mosaro("solve '" + dir.file("perm.non") + "' --stats", &out));
+    EXPECT_EQ(0, mosaro("solve '" + permutations(dir, 6) + "' --stats", &out));
     const std::regex explained(
-        "perm 6\u00d76 1 colours: multiple solutions\n"
+        "perm6 6\u00d76 1 colours: multiple solutions\n"
         "statistics: [^\n]*\n"
         "search: ([0-9]+) probes, [0-9]+ contradictions, [0-9]+ learned cells, ([0-9]+) nodes, depth ([0-9]+), "
         "[0-9]+ backtracks\n"
@@ -46,17 +52,18 @@ TEST(Solve, StatsExplainTheSearch) {
     EXPECT_GE(std::stoi(m[3]), 1) << out;
     EXPECT_GE(std::stoi(m[4]), 12) << out;
 
-    // The 2 x 2 diagonals: probing the root meets both solutions, no branch.
+    // 2 x 2, the two diagonals: probing the root meets both solutions, no
+    // branch is needed.
     out.clear();
-    EXPECT_EQ(1, mosaro("solve tests/solver/fixtures/puzzles.xml --stats", &out));
-    EXPECT_NE(std::string::npos, out.find("puzzles#4 2\u00d72 1 colours: multiple solutions\nstatistics: 12 line solves, "
+    EXPECT_EQ(0, mosaro("solve '" + permutations(dir, 2) + "' --stats", &out));
+    EXPECT_NE(std::string::npos, out.find("perm2 2\u00d72 1 colours: multiple solutions\nstatistics: 12 line solves, "
                                           "0 passes, cells fixed per pass [], 2 probes, ")) << out;
     EXPECT_NE(std::string::npos, out.find("search: 2 probes, 0 contradictions, 0 learned cells, 1 nodes, depth 0, "))
         << out;
 
     // Only solve takes it.
     out.clear();
-    EXPECT_EQ(2, mosaro("import tests/solver/fixtures/heart.non --data-root /nonexistent --stats", &out));
+    EXPECT_EQ(2, mosaro("import '" + permutations(dir, 2) + "' --data-root '" + dir.path() + "' --stats", &out));
     EXPECT_NE(std::string::npos, out.find("unknown option --stats")) << out;
 }
 
