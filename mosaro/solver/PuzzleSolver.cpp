@@ -358,9 +358,14 @@ public:
         return (limits_.maxNodes >= 0 && stats_.probes >= limits_.maxNodes) || secondsSince(start_) > limits_.maxSeconds;
     }
     bool enoughSolutions() const { return solutions_.size() >= 2; }
-    // The colour to try first on cell c: the one whose probe fixed most.
+    // The colour to try first on cell c: once a solution is known, one it
+    // does not have there; then the one whose probe fixed most.
     ColorSet preferredBit(int c) const {
-        const ColorSet open = grid_.cell(c);
+        ColorSet open = grid_.cell(c);
+        if (!solutions_.empty()) {
+            const ColorSet other = open & ~colorBit(solutions_[0][size_t(c)]);
+            if (other) open = other;
+        }
         return (bestBit_[size_t(c)] & open) ? bestBit_[size_t(c)] : (open & (~open + 1));
     }
 
