@@ -1,7 +1,6 @@
 #include "mosaro/solver/LineSolver.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace mosaro_solver {
 
@@ -121,10 +120,10 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
     auto table = [&](int j) { return blockedBase + size_t(slotOfColor[clues[j].color]) * width; };
 
     const size_t states = width * (size_t(k) + 1);
+    // Each pass reads only entries it or the pass before wrote (the
+    // windows below), so the tables are not cleared.
     forward_.resize(states);
     backward_.resize(states);
-    std::memset(forward_.data(), 0, states);
-    std::memset(backward_.data(), 0, states);
     uint8_t* const F = forward_.data();
     uint8_t* const B = backward_.data();
 
@@ -132,7 +131,7 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
     // cell before i was filled (bit 0: background or the start, bit 1: the
     // end of clue j-1). lo and hi then narrow to the states reached: the
     // other states cannot lie on an arrangement, so the backward pass and
-    // the painting leave them out (their entries stay 0).
+    // the painting leave them out (as if 0).
     F[0] = 1;
     int last = 0;
     for (int i = 1; i <= hi[0] && (cells[i - 1] & 1); ++i) F[last = i] = 1;
@@ -165,7 +164,7 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
         lo[j] = first;
         hi[j] = last;
     }
-    if (!F[size_t(k) * width + size_t(n)]) return false;
+    if (hi[k] != n || !F[size_t(k) * width + size_t(n)]) return false;
 
     // Backward: from which (i, j) the remaining clues can be finished; bit 1
     // when that holds with the cell before i ending clue j-1, which forbids
@@ -175,6 +174,7 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
         const uint8_t* const nextRow = j < k ? B + size_t(j + 1) * width : nullptr;
         const int from = lo[j], to = hi[j];
         const int len = j < k ? clues[j].length : 0;
+        const int nextFrom = j < k ? lo[j + 1] : 0, nextTo = j < k ? hi[j + 1] : -1;
         const bool same = gap[j] != 0;
         const int* const p = j < k ? table(j) : nullptr;
         for (int i = to; i >= from; --i) {
@@ -182,11 +182,11 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
                 row[i] = 3;
                 continue;
             }
-            const bool background = i < n && (cells[i] & 1) && (row[i + 1] & 1);
+            const bool background = i < to && (cells[i] & 1) && (row[i + 1] & 1);
             bool clue = false;
             if (j < k) {
                 const int end = i + len;
-                clue = end <= n && p[end] == p[i] && (nextRow[end] & 2);
+                clue = end >= nextFrom && end <= nextTo && p[end] == p[i] && (nextRow[end] & 2);
             }
             row[i] = uint8_t(((background || clue) ? 1 : 0) | ((background || (clue && !same)) ? 2 : 0));
         }
@@ -202,6 +202,7 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
         const uint8_t* const nextRow = j < k ? B + size_t(j + 1) * width : nullptr;
         const int from = lo[j], to = hi[j];
         const int len = j < k ? clues[j].length : 0;
+        const int nextFrom = j < k ? lo[j + 1] : 0, nextTo = j < k ? hi[j + 1] : -1;
         const bool same = gap[j] != 0;
         const int* const p = j < k ? table(j) : nullptr;
         const ColorSet bit = j < k ? colorBit(clues[j].color) : 0;
@@ -209,10 +210,10 @@ bool LineSolver::solveRange(const Clue* clues, int k, ColorSet* cells, int n) {
         for (int i = from; i <= to; ++i) {
             const uint8_t f = frow[i];
             if (!f) continue;
-            if (i < n && (cells[i] & 1) && (brow[i + 1] & 1)) out[i] |= 1;
+            if (i < to && (cells[i] & 1) && (brow[i + 1] & 1)) out[i] |= 1;
             if (j < k && ((f & 1) || !same)) {
                 const int end = i + len;
-                if (end <= n && p[end] == p[i] && (nextRow[end] & 2)) {
+                if (end >= nextFrom && end <= nextTo && p[end] == p[i] && (nextRow[end] & 2)) {
                     for (int x = std::max(i, covered); x < end; ++x) out[x] |= bit;
                     covered = end;
                 }
