@@ -47,7 +47,7 @@ struct SolveLimits {
 };
 
 struct SolveStats {
-    long lineSolves = 0;               // line solver calls, search included
+    long lineSolves = 0;               // line solver calls, search included (answers from the cache not counted)
     int passes = 0;                    // sweeps of line logic that changed a cell, from the empty grid
     std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
     long probes = 0;                   // trial assignments of probing and search
@@ -58,7 +58,7 @@ struct SolveStats {
     long contradictions = 0;    // probes that ended in a contradiction
     long nodes = 0;             // search nodes: the root and each branch taken
     int maxDepth = 0;           // branches on the deepest path of the search
-    long backtracks = 0;        // branches that ended without a (further) solution
+    long backtracks = 0;        // times a side of a choice was done and the search took the other
     double lineLogicSeconds = 0;  // line logic from the empty grid
     double probeSeconds = 0;      // probing at the root, before the first branch
     double searchSeconds = 0;     // the search below the root
