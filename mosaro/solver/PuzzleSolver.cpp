@@ -215,8 +215,7 @@ private:
 
     // The line solver behind a direct-mapped cache of (line, cells) ->
     // result: probing and search meet the same line states again and again.
-    // The cache is sized once, for grids whose lines are short enough for
-    // it to pay.
+    // The cache is sized once, about 8 MB at most (lines up to 1024 cells).
     void makeCache() {
         const size_t n = line_.size();
         if (n > 1024) return;
