@@ -16,7 +16,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
   libfreetype-dev fonts-liberation libpng-dev openjdk-17-jdk-headless openjdk-17-jdk xvfb xauth \
   libgtest-dev libgmock-dev junit5 libbenchmark-dev
 
-.PHONY: all deps deps-web web play-web test-web build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench play play-script play-measure catalogue clean
+.PHONY: all deps deps-web web play-web test-web build build-asan build-fuzz test test-plain test-asan test-java test-fuzz fuzz soak bench bench-corpus play play-script play-measure catalogue clean
 
 all: build
 
@@ -143,6 +143,12 @@ soak: build build-asan
 
 bench: build
 	$(BUILD)/mosaro_bench
+
+# The solver on every puzzle of ../shared/corpus, pinned to one core: verdicts and solutions
+# checked against expected.tsv, times per size class against the best peer's.
+CORPUS ?= ../shared/corpus
+bench-corpus: build
+	taskset -c $${CORE:-1} $(BUILD)/mosaro_bench_corpus --corpus $(CORPUS) $(CORPUS_ARGS)
 
 # The desktop game. With a display it opens the window (data under the user's data directory,
 # or PLAY_DATA=DIR); without one it plays a short scripted demo under Xvfb and prints the path

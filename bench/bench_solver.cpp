@@ -9,9 +9,8 @@
 // BM_SolvePuzzle/K: a 200 x 200 line-solvable puzzle solved from the empty
 // grid by line logic with the queue of changed lines. K = 2 is a random
 // black-and-white picture at 80 % fill; K = 10 paints its cells in
-// diagonal bands of nine colours. Reported: line_solves, passes,
-// us_per_line_solve and line_solver_share, the part of the time spent inside
-// the line solver (the rest is copying lines in and out and the queue).
+// diagonal bands of nine colours. Reported: line_solves, passes and
+// us_per_line_solve (line solver, copying lines in and out, the queue).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -81,7 +80,6 @@ void BM_SolvePuzzle(benchmark::State& state) {
     state.counters["line_solves"] = double(r.stats.lineSolves);
     state.counters["passes"] = r.stats.passes;
     state.counters["us_per_line_solve"] = 1e6 * r.stats.seconds / double(r.stats.lineSolves);
-    state.counters["line_solver_share"] = r.stats.lineSolverSeconds / r.stats.seconds;
 }
 BENCHMARK(BM_SolvePuzzle)->Arg(2)->Arg(10)->ArgName("colours")->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,11 @@ constexpr float kPinchStartDistance = 8;
 // Key of the long-press timer on the engine's scheduler.
 const char* const kLongPressKey = "longPressFired";
 
+// A press counts as long from this much before the delay: the clock's
+// microseconds and the double sum of seconds must not push a press held
+// exactly the delay below it.
+constexpr double kLongPressSlack = 1e-4;
+
 double now() { return eng::clock().now().toSeconds(); }
 
 bool dominates(float value, float other) { return other == 0 || value / other > kDominanceRatio; }
@@ -76,17 +81,29 @@ void QVGenGuiGesturesManager::send(QVGenGuiGestureType type, const eng::Point& l
 
 // ---- long-press timer -----------------------------------------------------------
 
-void QVGenGuiGesturesManager::scheduleLongPressTimer() {
+void QVGenGuiGesturesManager::scheduleLongPressTimer(float delay) {
     eng::Director::getInstance()->getScheduler()->scheduleOnce([this](float dt) { longPressFired(dt); }, this,
-                                                               kLongPressKey, longPressDelay_, false);
+                                                               kLongPressKey, delay, false);
 }
 
 void QVGenGuiGesturesManager::unscheduleLongPressTimer() {
     eng::Director::getInstance()->getScheduler()->unschedule(kLongPressKey, this);
 }
 
+// The scheduler counts frame time: the first frame after an idle spell
+// carries the whole spell as its step, so a timer armed by a touch during
+// that spell would fall due on that frame. The press is measured against
+// the clock instead: before the delay has passed since the touch, the timer
+// is armed again for what is left.
 void QVGenGuiGesturesManager::longPressFired(float /*elapsed*/) {
     if (!firstTouch_ || state_[QVGenGuiGestureTypeLongPress] != QVGenGuiGestureStateBegan) return;
+    const double held = now() - firstTouchTime_;
+    if (held + kLongPressSlack < longPressDelay_) {
+        // A little early rather than a frame late: the scheduler sums float
+        // steps, and the next call checks the clock again.
+        scheduleLongPressTimer(static_cast<float>(longPressDelay_ - held - kLongPressSlack));
+        return;
+    }
     state_[QVGenGuiGestureTypeLongPress] = QVGenGuiGestureStateChanged;
     send(QVGenGuiGestureTypeLongPress, firstTouch_->getStartLocation(), eng::Point());
 }
@@ -153,7 +170,7 @@ bool QVGenGuiGesturesManager::touchBegan(eng::Touch* touch) {
         firstTouchTime_ = t;
         firstBeginLocation_ = touch->getLocation();
         if (longPressDelay_ > 0 && state_[QVGenGuiGestureTypeLongPress] == QVGenGuiGestureStatePossible) {
-            scheduleLongPressTimer();
+            scheduleLongPressTimer(longPressDelay_);
             state_[QVGenGuiGestureTypeLongPress] = QVGenGuiGestureStateBegan;
         }
     } else if (!secondTouch_ && state_[QVGenGuiGestureTypeLongPress] != QVGenGuiGestureStateEnded &&
@@ -166,6 +183,14 @@ bool QVGenGuiGesturesManager::touchBegan(eng::Touch* touch) {
         QVGenGuiGestureState press = state_[QVGenGuiGestureTypeLongPress];
         if (press == QVGenGuiGestureStatePossible || press == QVGenGuiGestureStateBegan)
             cancelGesture(QVGenGuiGestureTypeLongPress);
+        // Two fingers make a pan or a pinch, never a tap or a drag: the finger
+        // that stays after the other lifts takes the first slot, and a short
+        // still touch of it would otherwise end as a tap where it lies (a
+        // still two-finger press, or the pinch a host makes of a wheel notch).
+        if (state_[QVGenGuiGestureTypeTap] != QVGenGuiGestureStateDisabled)
+            state_[QVGenGuiGestureTypeTap] = QVGenGuiGestureStateCancelled;
+        if (state_[QVGenGuiGestureTypeDrag] == QVGenGuiGestureStatePossible)
+            state_[QVGenGuiGestureTypeDrag] = QVGenGuiGestureStateCancelled;
     } else {
         return false;
     }

@@ -81,7 +81,9 @@ public:
     void touchCancelled(eng::Touch* touch) { touchEnded(touch); }
 
     // The long-press timer, run once by the engine's scheduler per armed
-    // timer.
+    // timer. It recognises the press only once the delay has passed on the
+    // clock since the touch began, whatever the frame steps were; earlier it
+    // arms itself again for the rest.
     void longPressFired(float elapsed);
 
     // Classifies the current two-finger motion (touchMotionKind and the
@@ -114,7 +116,7 @@ private:
               float scale = 1);
     void moveOneTouch();
     void moveTwoTouches();
-    void scheduleLongPressTimer();
+    void scheduleLongPressTimer(float delay);
     void unscheduleLongPressTimer();
 
     QVGenGuiGesturesDelegate* delegate_ = nullptr;

@@ -2,6 +2,7 @@
 #include "generic/gui/QVGenGuiUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -69,6 +70,45 @@ uint32_t QVGenGuiUtils::getBetterContrastForColor(uint32_t background, uint32_t 
     int m2 = getContrastMatchForColor(background, second, kBrightness, kDifference);
     if (m2 == 1 || m1 < m2) return second;
     return first;
+}
+
+namespace {
+double channelLuminance(uint32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(uint32_t rgb) {
+    return 0.2126 * channelLuminance((rgb >> 16) & 0xFF) + 0.7152 * channelLuminance((rgb >> 8) & 0xFF) +
+           0.0722 * channelLuminance(rgb & 0xFF);
+}
+// Each channel moved the fraction t of the way to `to` (0 or 255).
+uint32_t mixToward(uint32_t rgb, double t, uint32_t to) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const double v = (rgb >> shift) & 0xFF;
+        out |= static_cast<uint32_t>(std::lround(v + (to - v) * t)) << shift;
+    }
+    return out;
+}
+}  // namespace
+
+double QVGenGuiUtils::contrastRatio(uint32_t a, uint32_t b) {
+    const double la = luminance(a & 0xFFFFFF), lb = luminance(b & 0xFFFFFF);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t QVGenGuiUtils::readableOn(uint32_t colour, uint32_t background, double minRatio) {
+    colour &= 0xFFFFFF;
+    if (contrastRatio(colour, background) >= minRatio) return colour;
+    // Toward whichever of black and white stands further from the background.
+    const uint32_t to = contrastRatio(0x000000, background) >= contrastRatio(0xFFFFFF, background) ? 0 : 255;
+    // The ratio grows with t; the smallest step that reaches it, found by halving.
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 24; ++i) {
+        const double mid = (lo + hi) / 2;
+        (contrastRatio(mixToward(colour, mid, to), background) >= minRatio ? hi : lo) = mid;
+    }
+    return mixToward(colour, hi, to);
 }
 
 bool QVGenGuiUtils::hitTestNodeWithWorldPos(const eng::Node* node, const eng::Point& worldPos, float margin) {

@@ -38,6 +38,14 @@ public:
 
     // Of two 0xRRGGBB candidates, the one that reads better on `background`.
     static uint32_t getBetterContrastForColor(uint32_t background, uint32_t first, uint32_t second);
+    // The contrast ratio of two 0xRRGGBB colours, 1 (the same) to 21 (black
+    // on white): the ratio of their relative luminances, each plus 0.05, the
+    // lighter over the darker.
+    static double contrastRatio(uint32_t a, uint32_t b);
+    // `colour` itself when it reaches `minRatio` against `background`; else
+    // the colour of the same hue moved toward black (on a light background)
+    // or white (on a dark one) just far enough to reach it.
+    static uint32_t readableOn(uint32_t colour, uint32_t background, double minRatio);
     // 1 when both the brightness difference and the colour difference of the
     // two 0xRRGGBB colours reach their thresholds, -1 when both stay below,
     // 0 otherwise.

@@ -31,6 +31,21 @@ MOS_ENTRY(jboolean, nativeGetAlternateBarPinned)(JNIEnv*, jobject) { return jboo
 MOS_ENTRY(void, nativeSetAlternateBarPinned)(JNIEnv*, jobject, jboolean p) {
     qvhost::nativeSetAlternateBarPinned(p == JNI_TRUE);
 }
+MOS_ENTRY(jfloat, nativeZoomAt)(JNIEnv*, jobject, jfloat f, jfloat x, jfloat y) { return qvhost::nativeZoomAt(f, x, y); }
+MOS_ENTRY(jfloat, nativeZoomAtCursor)(JNIEnv*, jobject, jfloat f) { return qvhost::nativeZoomAtCursor(f); }
+MOS_ENTRY(void, nativeZoomToFit)(JNIEnv*, jobject) { qvhost::nativeZoomToFit(); }
+MOS_ENTRY(jboolean, nativeMoveCursor)(JNIEnv*, jobject, jint rows, jint cols) {
+    return jbool(qvhost::nativeMoveCursor(rows, cols));
+}
+MOS_ENTRY(jboolean, nativeTapCursor)(JNIEnv*, jobject, jint tool) { return jbool(qvhost::nativeTapCursor(tool)); }
+MOS_ENTRY(jboolean, nativeStrokeBegin)(JNIEnv*, jobject, jfloat x, jfloat y, jint tool) {
+    return jbool(qvhost::nativeStrokeBegin(x, y, tool));
+}
+MOS_ENTRY(void, nativeStrokeMove)(JNIEnv*, jobject, jfloat x, jfloat y) { qvhost::nativeStrokeMove(x, y); }
+MOS_ENTRY(void, nativeStrokeEnd)(JNIEnv*, jobject) { qvhost::nativeStrokeEnd(); }
+MOS_ENTRY(void, nativeSetHover)(JNIEnv*, jobject, jboolean on, jfloat x, jfloat y) {
+    qvhost::nativeSetHover(on == JNI_TRUE, x, y);
+}
 MOS_ENTRY(jbyteArray, nativeGetColorSymbol)(JNIEnv* env, jobject, jint id, jint side) {
     const std::vector<uint8_t> coverage = qvhost::nativeGetColorSymbol(id, side);
     return coverage.empty() ? nullptr : eng::bytesToJbyteArray(env, coverage.data(), coverage.size());

@@ -78,6 +78,39 @@ void nativeSetAlternateBarPinned(bool pinned) {
     if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setAlternateBarPinned(pinned);
 }
 
+float nativeZoomAt(float factor, float x, float y) {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer ? layer->zoomAtWindowPoint(factor, eng::Point(x, y)) : 0;
+}
+float nativeZoomAtCursor(float factor) {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer ? layer->zoomAtCursor(factor) : 0;
+}
+void nativeZoomToFit() {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->zoomToFit();
+}
+bool nativeMoveCursor(int32_t rows, int32_t cols) {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer && layer->moveCursorBy(rows, cols);
+}
+bool nativeTapCursor(int32_t tool) {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer && layer->tapAtCursor(tool);
+}
+bool nativeStrokeBegin(float x, float y, int32_t tool) {
+    QVMosGuiBoard* layer = guardedGameBoardLayer();
+    return layer && layer->beginStroke(eng::Point(x, y), tool);
+}
+void nativeStrokeMove(float x, float y) {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->moveStroke(eng::Point(x, y));
+}
+void nativeStrokeEnd() {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->endStroke();
+}
+void nativeSetHover(bool on, float x, float y) {
+    if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setHover(on, eng::Point(x, y));
+}
+
 std::vector<uint8_t> nativeGetColorSymbol(int32_t id, int32_t side) {
     if (id < 1 || id > QVMosColorSymbols::kMaxSymbol || side < 1 || side > 256) return {};
     return QVMosColorSymbols::coverage(id, side);

@@ -35,4 +35,22 @@ void nativeSetAlternateBarPinned(bool pinned);
 // Needs no open puzzle.
 std::vector<uint8_t> nativeGetColorSymbol(int32_t id, int32_t side);
 
+// Mouse and keyboard play. Points are the host surface's pixels, y down, as
+// touches are; a tool is a cell value to paint with (0 the blank, 1.. a
+// colour) or -1 for the current colour. None of these makes a touch, so
+// none can turn into a tap or a paint line elsewhere.
+// Zoom by the factor about a point (a wheel notch), or about the cursor;
+// the new zoom (0 when the guard fails). Never below the initial zoom.
+float nativeZoomAt(float factor, float x, float y);
+float nativeZoomAtCursor(float factor);
+void nativeZoomToFit();                            // the zoom the board opens with
+bool nativeMoveCursor(int32_t rows, int32_t cols);  // false: nothing moved
+bool nativeTapCursor(int32_t tool);                 // a tap at the cursor; false: nothing applied
+// A paint line held at a point (a mouse button held): one undo step.
+bool nativeStrokeBegin(float x, float y, int32_t tool);  // false: no cell there
+void nativeStrokeMove(float x, float y);
+void nativeStrokeEnd();
+// The row and column under the point are shown in a light band; off hides it.
+void nativeSetHover(bool on, float x, float y);
+
 }  // namespace qvhost

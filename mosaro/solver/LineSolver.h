@@ -10,7 +10,9 @@
 // The work is a dynamic programme over (cell, clue): which prefixes of the
 // line can hold the first clues (forward) and which suffixes can hold the
 // rest (backward); a cell keeps a colour when some placement joins a reachable
-// prefix to a completable suffix. Time is O(cells x clues); the tables live in
+// prefix to a completable suffix. Time is O(cells x clues), less on lines
+// partly solved: solved stretches at the ends are cut off, and the backward
+// pass keeps to the states the forward pass reached. The tables live in
 // the solver object and only grow, so solving many lines with one object does
 // not allocate once the largest line has been seen.
 #pragma once
@@ -53,15 +55,10 @@ public:
     }
 
 private:
-    // Cells in [a, b) that cannot take the colour of slot `slot`.
-    int blocked(int slot, int a, int b) const {
-        const int* p = &blocked_[size_t(slot) * (n_ + 1)];
-        return p[b] - p[a];
-    }
-
-    int n_ = 0;
+    // The dynamic programme on one stretch of cells.
+    bool solveRange(const Clue* clues, int k, ColorSet* cells, int n);
     std::vector<int> blocked_;      // per colour slot, prefix counts of cells refusing it
-    std::vector<int> slotOf_;       // clue -> colour slot
+    std::vector<int> gap_;          // per clue: whether a background cell must come before it
     std::vector<int> lo_, hi_;      // per clue count j: the boundaries a state (i, j) can be at
     std::vector<uint8_t> forward_;  // (i, j): bit 0 last cell background or start, bit 1 last cell ends clue j-1
     std::vector<uint8_t> backward_;

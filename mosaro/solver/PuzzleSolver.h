@@ -35,20 +35,33 @@ enum class Verdict {
 };
 const char* verdictName(Verdict v);
 
+// The default limits are those of `mosaro solve` and `mosaro import`: no node
+// limit, 10 seconds; a search that ends "undecided" by default has used the
+// whole time budget.
 struct SolveLimits {
     // Search nodes: one trial assignment of a colour to a cell, by probing or
     // by branching, and the line logic that follows it (counted as probes).
-    long maxNodes = 200000;
+    // Negative: no limit; 0: line logic only.
+    long maxNodes = -1;
     double maxSeconds = 10;
 };
 
 struct SolveStats {
-    long lineSolves = 0;               // line solver calls, search included
+    long lineSolves = 0;               // line solver calls, search included (answers from the cache not counted)
     int passes = 0;                    // sweeps of line logic that changed a cell, from the empty grid
     std::vector<int> cellsFixedPerPass;  // cells that became fixed in each of those passes
     long probes = 0;                   // trial assignments of probing and search
     double seconds = 0;
-    double lineSolverSeconds = 0;  // of which inside the line solver
+    // How the verdict came about.
+    long lineCacheHits = 0;     // line states met again in the search, answered without the line solver
+    long learnedCells = 0;      // cells narrowed by probing: a colour that contradicts, or what all colours agree on
+    long contradictions = 0;    // probes that ended in a contradiction
+    long nodes = 0;             // search nodes: the root and each branch taken
+    int maxDepth = 0;           // branches on the deepest path of the search
+    long backtracks = 0;        // times a side of a choice was done and the search took the other
+    double lineLogicSeconds = 0;  // line logic from the empty grid
+    double probeSeconds = 0;      // probing at the root, before the first branch
+    double searchSeconds = 0;     // the search below the root
 };
 
 struct SolveResult {

@@ -209,6 +209,70 @@ TEST_F(GesturesTest, LongPress) {
     runScripts(*this, {{"no timer", {Down(1, 50, 60), At(2), Up(1)}, {}}});
 }
 
+// Frames stop while the window idles: the clock moves on, the scheduler
+// hears nothing until the next frame, which then carries the whole spell as
+// one step. A press made in the spell is long only 0.35 s after its touch.
+TEST_F(GesturesTest, LongPressCountsFromTheTouchAfterAnIdleSpell) {
+    auto idleUntil = [&](double t) {
+        double whole = std::floor(t);
+        clock->set(kStart + int64_t(whole), int32_t(std::lround((t - whole) * 1e6)));
+    };
+    for (double spell : {0.5, 3.0, 60.0}) {
+        SCOPED_TRACE(spell);
+        at(now + 10);
+        events.clear();
+        double touch = now + spell;
+        idleUntil(touch);
+        ASSERT_TRUE(down(1, 50, 60));
+        at(touch + 0.04);  // the first frame after the spell
+        at(touch + 0.30);
+        EXPECT_EQ(events, Events{});
+        at(touch + 0.35);
+        EXPECT_EQ(events, Events{"LongPress Changed (50,60)"});
+        up(1);
+        // Held 40 ms, then moved: a drag (the cursor moves), not a paint line.
+        at(now + 10);
+        events.clear();
+        touch = now + spell;
+        idleUntil(touch);
+        ASSERT_TRUE(down(1, 50, 60));
+        at(touch + 0.04);
+        move(1, 90, 60);
+        at(touch + 0.5);
+        up(1);
+        EXPECT_EQ(events, (Events{"Drag Began (50,60)", "Drag Changed (90,60) d(40,0)", "Drag Ended (90,60) d(40,0)"}));
+    }
+}
+
+// A second finger turns the sequence into a pan or a pinch: neither finger
+// ends in a tap or starts a drag, whichever lifts first (a still two-finger
+// press, or the short pinch a host makes of one wheel notch).
+TEST_F(GesturesTest, SecondFingerMakesNoTapAndNoDrag) {
+    runScripts(*this, {
+        {"still two-finger press, first lifts first",
+         {Down(1, 440, 500), Down(2, 560, 500), At(0.1), Up(1), At(0.15), Up(2)}, {}},
+        {"still two-finger press, second lifts first",
+         {Down(1, 440, 500), Down(2, 560, 500), At(0.1), Up(2), At(0.15), Up(1)}, {}},
+        {"the finger left behind moves alone",
+         {Down(1, 440, 500), Down(2, 560, 500), At(0.05), Up(1), Move(2, 600, 500), At(0.1), Up(2)}, {}},
+    });
+    // One wheel notch as a host plays it: two fingers spread a little, lift
+    // 0.25 s later. Only the pinch is reported.
+    at(now + 10);
+    events.clear();
+    double t = now;
+    ASSERT_TRUE(down(1, 440, 500));
+    ASSERT_TRUE(down(2, 560, 500));
+    moveBoth(433, 500, 567, 500);
+    moveBoth(425, 500, 575, 500);
+    at(t + 0.25);
+    up(1);
+    up(2);
+    ASSERT_FALSE(events.empty());
+    for (const QVGenGuiGesture& g : gestures) EXPECT_EQ(g.type, QVGenGuiGestureTypePinch) << describe(g);
+    for (int type = 0; type < 5; ++type) EXPECT_EQ(state(type), QVGenGuiGestureStatePossible);
+}
+
 TEST_F(GesturesTest, TwoFingerPanHandsOverToTheRemainingFinger) {
     at(1);
     ASSERT_TRUE(down(1, 100, 100));

@@ -342,9 +342,8 @@ TEST_F(HistoryTest, DamagedNodesAreReadAsFarAsTheyGo) {
     QVGenModelCellHistoryNode node;
     EXPECT_FALSE(node.initWithCoder(doc.first_child(), &error));
     ASSERT_NE(error, nullptr);
-    EXPECT_NE(error->getString().find("generic/model/QVGenModelHistoryNode.cpp::initWithCoder: dataType empty"),
-              std::string::npos)
-        << error->getString();
+    // The source is named by its path in the tree, whatever directory it was built in.
+    EXPECT_EQ(error->getString(), "generic/model/QVGenModelHistoryNode.cpp::initWithCoder: dataType empty");
     doc.load_string("<node dataType=\"mark\" cellIndex=\"2\" toValue=\"1\"/>");
     error = nullptr;
     EXPECT_FALSE(node.initWithCoder(doc.first_child(), &error));

@@ -70,6 +70,11 @@ TEST(LineSolver, AgreesWithBruteForceOnRandomShortLines) {
                 default: break;                                                 // unknown
             }
         }
+        // Solved stretches at the ends, as late in a puzzle: the solver
+        // handles those apart from the rest.
+        if (pick(0, 2) == 0)
+            for (int i = 0, p = pick(0, n), s = pick(0, n); i < n; ++i)
+                if (i < p || i >= n - s) cells[i] = ColorSet(1) << truth[i];
         std::vector<ColorSet> expected(size_t(n), 0);
         std::vector<int> line(size_t(n), 0);
         long fits = 0;

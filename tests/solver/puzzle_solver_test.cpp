@@ -60,9 +60,12 @@ TEST(PuzzleSolver, VerdictsOnKnownPuzzles) {
             int fixed = 0;
             for (int n : r.stats.cellsFixedPerPass) fixed += n;
             EXPECT_EQ(int(picture.size()), fixed) << "every cell is fixed in some pass";
+            EXPECT_EQ(0, r.stats.nodes);
         } else {
             EXPECT_GT(r.stats.probes, 0);
+            EXPECT_GE(r.stats.nodes, 1);
         }
+        EXPECT_LE(r.stats.lineLogicSeconds + r.stats.probeSeconds + r.stats.searchSeconds, r.stats.seconds + 1e-9);
         EXPECT_GE(r.stats.lineSolves, p.width + p.height);
     }
 }

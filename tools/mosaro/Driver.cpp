@@ -552,6 +552,100 @@ const std::vector<Driver::Command>& Driver::commands() {
              }
              return [v] { qvhost::nativeSetRulersState(v); };
          }},
+        // Mouse and keyboard play: the host entries that take no touch.
+        {"zoom-at", "zoom-at FACTOR ROW COL", "a wheel notch: zooms by FACTOR about the pointer over a cell or clue", 3, 3,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             float f = 0;
+             int v[2];
+             if (!parseNumber(w[1], f, error) || !ints(w, 2, 2, v, error) ||
+                 !ready(gestures::checkTarget(v[0], v[1]), error))
+                 return nullptr;
+             return [&d, f, v] {
+                 float x = 0, y = 0;
+                 gestures::targetWindowPoint(v[0], v[1], x, y);
+                 qvhost::nativeZoomAt(f, x, y);
+                 d.advanceClock(0);
+             };
+         }},
+        {"zoom-cursor", "zoom-cursor FACTOR", "the + and - keys: zooms by FACTOR about the cursor", 1, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             float f = 0;
+             if (!parseNumber(w[1], f, error)) return nullptr;
+             return [&d, f] {
+                 qvhost::nativeZoomAtCursor(f);
+                 d.advanceClock(0);
+             };
+         }},
+        {"fit", "fit", "the 0 key: back to the zoom the board opens with", 0, 0,
+         [](Driver& d, const Words&, std::string&) -> Action {
+             return [&d] {
+                 qvhost::nativeZoomToFit();
+                 d.advanceClock(0);
+             };
+         }},
+        {"cursor-move", "cursor-move DROWS DCOLS", "the arrow keys: the cursor moves by cells on the grid", 2, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[2];
+             if (!ints(w, 1, 2, v, error)) return nullptr;
+             return [&d, v] {
+                 qvhost::nativeMoveCursor(v[0], v[1]);
+                 d.advanceClock(0);
+             };
+         }},
+        {"cursor-tap", "cursor-tap [TOOL]",
+         "Space or Enter (no TOOL: the current colour), X (TOOL 0: the blank): a tap at the cursor", 0, 1,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int tool = -1;
+             if (w.size() > 1 && !ints(w, 1, 1, &tool, error)) return nullptr;
+             return [&d, tool] {
+                 qvhost::nativeTapCursor(tool);
+                 d.advanceClock(0);
+             };
+         }},
+        {"stroke", "stroke ROW1 COL1 ROW2 COL2 TOOL",
+         "a mouse button held from one cell to another paints a line with TOOL (0: blanks; -1: the current colour)", 5,
+         5,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             int v[5];
+             if (!ints(w, 1, 5, v, error) || !ready(gestures::checkCell(v[0], v[1]), error) ||
+                 !ready(gestures::checkCell(v[2], v[3]), error))
+                 return nullptr;
+             return [&d, v] {
+                 float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                 gestures::targetWindowPoint(v[0], v[1], x0, y0);
+                 gestures::targetWindowPoint(v[2], v[3], x1, y1);
+                 qvhost::nativeStrokeBegin(x0, y0, v[4]);
+                 const int steps = 8;
+                 for (int i = 1; i <= steps; ++i) {
+                     const float t = static_cast<float>(i) / steps;
+                     qvhost::nativeStrokeMove(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+                     d.advanceClock(0.01);
+                 }
+                 qvhost::nativeStrokeEnd();
+                 d.advanceClock(0);
+             };
+         }},
+        {"hover", "hover ROW COL|off", "the pointer rests over a cell or clue: its row and column show a band", 1, 2,
+         [](Driver& d, const Words& w, std::string& error) -> Action {
+             if (w.size() == 2) {
+                 if (w[1] != "off") {
+                     error = "expected ROW COL or off";
+                     return nullptr;
+                 }
+                 return [&d] {
+                     qvhost::nativeSetHover(false, 0, 0);
+                     d.advanceClock(0);
+                 };
+             }
+             int v[2];
+             if (!ints(w, 1, 2, v, error) || !ready(gestures::checkTarget(v[0], v[1]), error)) return nullptr;
+             return [&d, v] {
+                 float x = 0, y = 0;
+                 gestures::targetWindowPoint(v[0], v[1], x, y);
+                 qvhost::nativeSetHover(true, x, y);
+                 d.advanceClock(0);
+             };
+         }},
         {"install", "install PATH", "copies a puzzle file, or every *.xml of a directory, into its data directory", 1,
          1,
          [](Driver& d, const Words& w, std::string& error) -> Action {

@@ -59,6 +59,12 @@ void slide(const eng::Point& from, const eng::Point& to, float maxStep, const Ad
 
 }  // namespace
 
+void targetWindowPoint(int row, int col, float& x, float& y) {
+    eng::Point p = board() ? targetPoint(board(), row, col) : eng::Point();
+    x = p.x;
+    y = p.y;
+}
+
 std::string checkBoard() { return board() ? std::string() : "no board on screen (open a puzzle first)"; }
 
 std::string checkTarget(int row, int col) {

@@ -35,6 +35,10 @@ void pan(float dx, float dy, const Advance& advance);
 // Two fingers about the grid's middle, spreading (factor > 1) or closing.
 void pinch(float factor, const Advance& advance);
 
+// The window pixels (y down) of the centre of a cell or clue, as a mouse
+// pointer over it gives them to the host entries (call after checkTarget).
+void targetWindowPoint(int row, int col, float& x, float& y);
+
 // One line on the board layer's view: zoom, position (window points of the
 // board's bottom-left corner), the cursor's cell and whether it shows, the
 // rulers' cell, and the error markers on screen.

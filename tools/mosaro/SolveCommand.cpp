@@ -59,10 +59,18 @@ void printSolution(const std::vector<int>& grid, int width) {
     printGrid(cells, width);
 }
 
+void printStats(const mosaro_solver::SolveStats& s) {
+    std::printf("search: %ld probes, %ld contradictions, %ld learned cells, %ld nodes, depth %d, %ld backtracks\n",
+                s.probes, s.contradictions, s.learnedCells, s.nodes, s.maxDepth, s.backtracks);
+    std::printf("lines: %ld solved, %ld answered from the cache\n", s.lineSolves, s.lineCacheHits);
+    std::printf("time: line logic %.2f ms, probing %.2f ms, search %.2f ms\n", s.lineLogicSeconds * 1000,
+                s.probeSeconds * 1000, s.searchSeconds * 1000);
+}
+
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "mosaro solve: %s\n", problem);
     std::fprintf(stderr, "usage: mosaro solve ID|FILE [--data-root DIR] [--colors N] [--size W H] [--max-nodes N]\n"
-                         "                    [--max-seconds S]\n");
+                         "                    [--max-seconds S] [--stats]\n");
     return 2;
 }
 
@@ -104,6 +112,7 @@ int runSolve(int argc, char** argv) {
         for (int n : r.stats.cellsFixedPerPass) perPass += (perPass.empty() ? "" : " ") + std::to_string(n);
         std::printf("statistics: %ld line solves, %d passes, cells fixed per pass [%s], %ld probes, %.1f ms\n",
                     r.stats.lineSolves, r.stats.passes, perPass.c_str(), r.stats.probes, r.stats.seconds * 1000);
+        if (o.stats) printStats(r.stats);
         for (size_t s = 0; s < r.solutions.size(); ++s) {
             std::printf("%s:\n", r.solutions.size() > 1 ? ("solution " + std::to_string(s + 1)).c_str() : "solution");
             printSolution(r.solutions[s], p.puzzle.width);

@@ -57,6 +57,8 @@ bool parseSolveOptions(int argc, char** argv, SolveOptions& o, std::vector<std::
         } else if (forImport && arg == "--serial") {
             if (!value(a) || !wholeNumber(a, 0, 99999999, n)) return problem = "--serial needs a whole number", false;
             o.serial = n;
+        } else if (!forImport && arg == "--stats") {
+            o.stats = true;
         } else if (forImport && arg == "--allow-guessing") {
             o.allowGuessing = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg.compare(0, 2, "--") == 0) {

@@ -21,6 +21,8 @@ struct SolveOptions {
     std::string variant = "I";
     long serial = 1;
     bool allowGuessing = false;
+    // solve only: print how the verdict came about (`--stats`).
+    bool stats = false;
 };
 
 // Reads argv[0..argc): options into `o`, other words into `names`. False with

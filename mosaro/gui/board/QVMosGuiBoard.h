@@ -303,6 +303,13 @@ public:
     virtual void setAlternateBarPinned(bool pinned);
     virtual bool getAlternateBarPinned() { return alternateBarPinned_; }
 
+    // The smallest contrast of a clue number against its cell.
+    static constexpr double kMinClueContrast = 3.0;
+    // The cell and number colours of a clue of that palette colour, checked
+    // off or not (QVMosGuiBoardClues.cpp); the number always reaches
+    // kMinClueContrast against the cell.
+    static void clueColours(const eng::Color3B& clue, bool checkedOff, eng::Color3B& back, eng::Color3B& number);
+
     // --- drag counter (QVMosGuiBoardDragCounter.cpp) ---------------------------
     void updateDragCounter();
     void refreshDragCounterLocation(const eng::Point& point);
@@ -326,6 +333,39 @@ public:
     int32_t getCellNextColor(int32_t index);
     // tapRepeatCount = 0, tapRepeatActive = false.
     void resetTapCycle();
+
+    // --- mouse and keyboard (QVMosGuiBoardPointer.cpp) -------------------------
+    // A host with a mouse and keys reaches the board through these, not
+    // through touches, so none of them can turn into a tap or a paint line
+    // by surprise. Window points are the host's pixels, y down, as touches.
+    // A tool is a cell value to paint with: 0 the blank, 1.. a colour, -1
+    // the current colour.
+    // Zooms by the factor about a window point, or the cursor, as a pinch
+    // does (never below the initial zoom); the new zoom.
+    float zoomAtWindowPoint(float factor, const eng::Point& window);
+    float zoomAtCursor(float factor);
+    // Back to the zoom and place the board has when it opens.
+    void zoomToFit();
+    // Moves the cursor by cells on the grid (clamped to it), bringing the
+    // board along so that the cell shows; false when nothing moved.
+    bool moveCursorBy(int32_t rows, int32_t cols);
+    // A tap at the cursor with the tool (the tap cycle of that value).
+    bool tapAtCursor(int32_t tool);
+    // A paint line held at a window point: it starts on the cell there with
+    // the tool's next value for that cell, follows the point along the row
+    // or column, and is one undo step when it ends.
+    bool beginStroke(const eng::Point& window, int32_t tool);
+    void moveStroke(const eng::Point& window);
+    void endStroke();
+    bool getStrokeActive() const { return strokeActive_; }
+    // Shows the row and the column under a window point in a light band
+    // over grid and clues (off: hides them).
+    void setHover(bool on, const eng::Point& window);
+    // -1 (the current colour), 0 (the blank) or a palette colour.
+    bool isPaintTool(int32_t tool);
+    // The hovered row and column (-1 when none shows).
+    int32_t getHoverRow() const { return hoverRow_; }
+    int32_t getHoverCol() const { return hoverCol_; }
 
     // --- precision cursor and rulers (QVMosGuiBoardCursor.cpp) -----------------
     void setPrecisionCursorMode(bool on);
@@ -557,6 +597,15 @@ protected:
     bool rulerDragX_ = false;
     bool rulerDragY_ = false;
     double lastTapTime_ = 0;
+    // The value a tap or press applies is worked out for this tool when it
+    // is 0 or more, else for the current colour (getCellNextColor).
+    int32_t paintTool_ = -1;
+    bool strokeActive_ = false;
+    int32_t hoverRow_ = -1;
+    int32_t hoverCol_ = -1;
+    // Row band in the grid and the left pane, column band in the grid and
+    // the top pane.
+    eng::RefPtr<eng::Node> hoverBands_[4];
 
     // --- precision cursor and rulers ---------------------------------------------
     eng::RefPtr<QVGenModelPosition> cursorSnapPosition_;

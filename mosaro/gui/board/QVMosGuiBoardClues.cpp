@@ -89,10 +89,8 @@ void QVMosGuiBoard::buildHintsWithScale(float s) {
 void QVMosGuiBoard::updateHintCell(int32_t i) {
     QVMosModelBoard* m = mosBoard();
     if (!displayArraysAllocated_ || !m) return;
-    const eng::Color3B color = paletteColor(m->hintColor(i));
-    const bool checked = m->hintPositive(i);
-    const eng::Color3B back = checked ? eng::Color3B(255, 255, 255) : color;
-    const eng::Color3B number = checked ? color : contrastFor(color);
+    eng::Color3B back, number;
+    clueColours(paletteColor(m->hintColor(i)), m->hintPositive(i), back, number);
     if (eng::Sprite* sprite = getHintBackSprite(i)) {
         sprite->setColor(back);
         sprite->setVisible(true);
@@ -101,6 +99,25 @@ void QVMosGuiBoard::updateHintCell(int32_t i) {
         sprite->setColor(number);
         sprite->setVisible(true);
     }
+}
+
+// Checked off: a white cell with the number in the clue's colour, darkened
+// where that colour is too light to read on white (pale yellow). Not
+// checked off: the cell in the clue's colour with a black or white number,
+// the other one where the first choice does not reach the ratio.
+void QVMosGuiBoard::clueColours(const eng::Color3B& clue, bool checkedOff, eng::Color3B& back, eng::Color3B& number) {
+    const uint32_t rgb = clue.toRGB();
+    if (checkedOff) {
+        back = eng::Color3B(255, 255, 255);
+        number = eng::Color3B::fromRGB(QVGenGuiUtils::readableOn(rgb, 0xFFFFFF, kMinClueContrast));
+        return;
+    }
+    back = clue;
+    number = contrastFor(clue);
+    if (QVGenGuiUtils::contrastRatio(number.toRGB(), rgb) < kMinClueContrast)
+        number = QVGenGuiUtils::contrastRatio(0x000000, rgb) >= QVGenGuiUtils::contrastRatio(0xFFFFFF, rgb)
+                     ? eng::Color3B(0, 0, 0)
+                     : eng::Color3B(255, 255, 255);
 }
 
 void QVMosGuiBoard::buildCountersWithScale(float s) {

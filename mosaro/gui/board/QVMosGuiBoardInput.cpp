@@ -45,6 +45,7 @@ bool QVMosGuiBoard::handleMultiEndGesture(const eng::Point&) { return true; }
 // --- touch phases --------------------------------------------------------------------
 
 bool QVMosGuiBoard::onTouchBegan(eng::Touch* touch) {
+    if (strokeActive_) return false;  // a mouse line is being painted
     QVGenEnvironment::get().requestDisplayResume();
     hideAssistant();
     if (!touchBeginPoint_)
@@ -169,7 +170,7 @@ bool QVMosGuiBoard::updateTapGesture(const eng::Point& point) {
 
 int32_t QVMosGuiBoard::getCellNextColor(int32_t index) {
     int32_t v = model_->getCellCurrent(index);
-    int32_t k = mosBoard() ? mosBoard()->getCurColor() : 1;
+    int32_t k = paintTool_ >= 0 ? paintTool_ : mosBoard() ? mosBoard()->getCurColor() : 1;
     if (v == 0) return -1;
     return v == k ? 0 : k;
 }

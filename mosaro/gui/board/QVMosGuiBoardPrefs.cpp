@@ -191,7 +191,18 @@ void QVMosGuiBoard::resetGuiData() {
 void QVMosGuiBoard::setPanesFreeze(bool freeze) {
     if (freeze == panesFreeze_) return;
     panesFreeze_ = freeze;
-    pan(getPosition(), nullptr);
+    eng::Point target = getPosition();
+    if (!freeze) {
+        // Frozen, the clue panes stayed on screen while the grid moved away
+        // under them; freed, they are back beside the grid, which may be far
+        // off. The board moves so that they come into view at the window's
+        // left and top margins (pan keeps it within its limits).
+        const float m = getBoardMargin(), s = getScale();
+        const float top = target.y + getBoardSize().height * s, winTop = getWinSize().height - m;
+        if (target.x < m) target.x = m;
+        if (top > winTop) target.y -= top - winTop;
+    }
+    pan(target, nullptr);
     updateRulersDisplay();
 }
 

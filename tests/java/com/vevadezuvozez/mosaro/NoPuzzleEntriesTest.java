@@ -44,6 +44,16 @@ class NoPuzzleEntriesTest {
         a.nativeSetPanesFreeze(true);
         a.nativeSetRulersState(MosPuzzleActivity.RULERS_LOCKED);
         a.nativeSetAlternateBarPinned(false);
+        // Mouse and keyboard play: nothing to act on.
+        assertEquals(0f, a.nativeZoomAt(1.5f, 100, 100));
+        assertEquals(0f, a.nativeZoomAtCursor(0.8f));
+        a.nativeZoomToFit();
+        assertFalse(a.nativeMoveCursor(1, -1));
+        assertFalse(a.nativeTapCursor(0));
+        assertFalse(a.nativeStrokeBegin(100, 100, 0));
+        a.nativeStrokeMove(120, 100);
+        a.nativeStrokeEnd();
+        a.nativeSetHover(true, 50, 50);
         // Naming a puzzle that is not open changes none of the answers.
         a.nativeSetPuzzle("MOSA0001");
         assertDefaults(a);

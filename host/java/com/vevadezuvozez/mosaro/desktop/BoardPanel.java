@@ -1,6 +1,7 @@
 package com.vevadezuvozez.mosaro.desktop;
 
 import com.vevadezuvozez.engine.EngineRenderer;
+import com.vevadezuvozez.mosaro.MosPuzzleActivity;
 import java.awt.Color;
 import java.awt.Dimension;
 import java.awt.Graphics;
@@ -18,41 +19,52 @@ import java.nio.ByteOrder;
 import java.util.function.Consumer;
 import javax.swing.JComponent;
 import javax.swing.SwingUtilities;
-import javax.swing.Timer;
 
 /**
- * Shows the core's frames and turns the mouse into touches: the left button is one finger; the wheel
- * is a pinch about the pointer; a right- or middle-button drag is a two-finger pan. Touches go to the
- * core thread in window pixels, y down, scaled to the frame when the panel and frame sizes differ.
+ * Shows the core's frames and turns the mouse into moves. The left button is one finger (touches);
+ * the right button held paints blanks along a line (the core's stroke entries, no touch); the middle
+ * button, or the left one while Space is held, is a two-finger pan; the wheel zooms about the pointer
+ * (the core's zoom entry, no touch, so it never paints); the pointer resting over the board shows its
+ * row and column. Points go to the core thread in window pixels, y down, scaled to the frame when the
+ * panel and frame sizes differ.
  */
 final class BoardPanel extends JComponent {
     static final int FINGER = 0, PINCH_A = 1, PINCH_B = 2;
     /** Half the distance between the two fingers of a pan or the start of a pinch. */
     static final float TWO_FINGER_HALF = 60;
-    /** Pinch spread factor per wheel notch. */
-    static final double WHEEL_FACTOR = 1.12;
-    /** A pinch ends this long after the last wheel event. */
-    static final int WHEEL_END_MILLIS = 250;
+    /** Zoom factor per wheel notch (away from the player zooms in). */
+    static final double WHEEL_FACTOR = 1.15;
+    /** The tool the right button paints with: the blank. */
+    static final int BLANK_TOOL = 0;
 
     private final Consumer<Runnable> toCore;  // runs the touch on the core thread and wakes the pump
+    // Runs a call on the core thread without waking the pump: the pump still asks the core at every
+    // frame interval whether its picture changed, so a hover that moves nothing draws no frame.
+    private final Consumer<Runnable> toCoreQuietly;
     private final FramePump.Stats stats;
     private final Object frameLock = new Object();
     private BufferedImage front, back;  // front is painted; back is filled on the core thread
     private int frameWidth, frameHeight;
+    private long presented;  // frames handed over so far (under frameLock)
 
-    private boolean fingerDown, panDown, pinchDown;
-    private float panX, panY, pinchX, pinchY, pinchHalf;
-    private final Timer pinchEnd;
+    private final MosPuzzleActivity activity;
+    private boolean fingerDown, panDown, strokeDown;
+    private boolean spaceHeld, spacePanned;  // Swing thread: Space is down; it moved the board
+    private float panX, panY;
     private Consumer<Dimension> onResize = d -> {};
+    /** Event-to-frame probe of the measurement: the time of the last input, and of the paint showing it. */
+    final LatencyProbe latency = new LatencyProbe();
 
-    BoardPanel(Consumer<Runnable> toCore, FramePump.Stats stats) {
+    BoardPanel(Consumer<Runnable> toCore, Consumer<Runnable> toCoreQuietly, FramePump.Stats stats,
+               MosPuzzleActivity activity) {
         this.toCore = toCore;
+        this.toCoreQuietly = toCoreQuietly;
         this.stats = stats;
+        this.activity = activity;
         setOpaque(true);
         setBackground(new Color(0xDA, 0xE4, 0xE5));
         setFocusable(true);
-        pinchEnd = new Timer(WHEEL_END_MILLIS, e -> endPinch());
-        pinchEnd.setRepeats(false);
+        latency.attach(this);
         MouseAdapter mouse = new Mouse();
         addMouseListener(mouse);
         addMouseMotionListener(mouse);
@@ -95,6 +107,7 @@ final class BoardPanel extends JComponent {
             front = img;
             frameWidth = w;
             frameHeight = h;
+            ++presented;
         }
         repaint();
     }
@@ -120,7 +133,9 @@ final class BoardPanel extends JComponent {
     @Override
     protected void paintComponent(Graphics g) {
         long t0 = System.nanoTime();
+        long shown;
         synchronized (frameLock) {
+            shown = presented;
             if (front == null) {
                 g.setColor(getBackground());
                 g.fillRect(0, 0, getWidth(), getHeight());
@@ -136,7 +151,9 @@ final class BoardPanel extends JComponent {
             }
         }
         stats.paints.incrementAndGet();
-        stats.paintNanos.addAndGet(System.nanoTime() - t0);
+        long t1 = System.nanoTime();
+        stats.paintNanos.addAndGet(t1 - t0);
+        latency.painted(shown, t1);
     }
 
     /** Frame pixels of a panel point. */
@@ -161,95 +178,150 @@ final class BoardPanel extends JComponent {
         });
     }
 
-    private void endPinch() {
-        if (!pinchDown) return;
-        pinchDown = false;
-        pinchEnd.stop();
-        touch('e', PINCH_A, fx(pinchX - pinchHalf), fy(pinchY));
-        touch('e', PINCH_B, fx(pinchX + pinchHalf), fy(pinchY));
+    private void pan(char kind, float x, float y) {
+        touch(kind, PINCH_A, fx(x - TWO_FINGER_HALF), fy(y));
+        touch(kind, PINCH_B, fx(x + TWO_FINGER_HALF), fy(y));
     }
 
-    /** Ends whatever gesture is in progress (the screen is being left). */
-    void cancelGestures() {
-        endPinch();
-        if (fingerDown) touch('c', FINGER, 0, 0);
-        if (panDown) {
-            touch('c', PINCH_A, fx(panX - TWO_FINGER_HALF), fy(panY));
-            touch('c', PINCH_B, fx(panX + TWO_FINGER_HALF), fy(panY));
+    private void core(Runnable r) {
+        toCore.accept(r);
+    }
+
+    /** Frames handed to the panel so far. */
+    long presentedFrames() {
+        synchronized (frameLock) {
+            return presented;
         }
-        fingerDown = panDown = false;
+    }
+
+    /** Swing thread: Space went down or up (Space with the left button pans). */
+    void setSpaceHeld(boolean held) {
+        if (held && !spaceHeld) spacePanned = false;
+        spaceHeld = held;
+    }
+
+    /** True when the Space press that just ended moved the board (then it is no tap). */
+    boolean spacePanned() {
+        return spacePanned;
+    }
+
+    /** Ends whatever is in progress (the screen is being left). */
+    void cancelGestures() {
+        if (fingerDown) touch('c', FINGER, 0, 0);
+        if (panDown) pan('c', panX, panY);
+        if (strokeDown) core(activity::nativeStrokeEnd);
+        core(() -> activity.nativeSetHover(false, 0, 0));
+        fingerDown = panDown = strokeDown = spaceHeld = false;
     }
 
     private final class Mouse extends MouseAdapter {
         @Override
         public void mousePressed(MouseEvent e) {
             requestFocusInWindow();
-            endPinch();
-            if (SwingUtilities.isLeftMouseButton(e) && !fingerDown && !panDown) {
+            if (fingerDown || panDown || strokeDown) return;
+            boolean left = SwingUtilities.isLeftMouseButton(e);
+            float x = fx(e.getX()), y = fy(e.getY());
+            latency.input();
+            if (left && !spaceHeld) {
                 fingerDown = true;
-                touch('b', FINGER, fx(e.getX()), fy(e.getY()));
-            } else if ((SwingUtilities.isRightMouseButton(e) || SwingUtilities.isMiddleMouseButton(e)) && !fingerDown
-                       && !panDown) {
+                core(() -> activity.nativeSetHover(false, 0, 0));
+                touch('b', FINGER, x, y);
+            } else if (SwingUtilities.isRightMouseButton(e)) {
+                strokeDown = true;
+                core(() -> activity.nativeStrokeBegin(x, y, BLANK_TOOL));
+            } else if (left || SwingUtilities.isMiddleMouseButton(e)) {
                 panDown = true;
+                spacePanned |= left;
                 panX = e.getX();
                 panY = e.getY();
-                touch('b', PINCH_A, fx(panX - TWO_FINGER_HALF), fy(panY));
-                touch('b', PINCH_B, fx(panX + TWO_FINGER_HALF), fy(panY));
+                pan('b', panX, panY);
             }
         }
 
         @Override
         public void mouseDragged(MouseEvent e) {
+            latency.input();
             if (fingerDown) {
                 touch('m', FINGER, fx(e.getX()), fy(e.getY()));
+            } else if (strokeDown) {
+                float x = fx(e.getX()), y = fy(e.getY());
+                core(() -> activity.nativeStrokeMove(x, y));
             } else if (panDown) {
                 // Both fingers move by the same step, so the core sees a translation.
                 panX = e.getX();
                 panY = e.getY();
-                touch('m', PINCH_A, fx(panX - TWO_FINGER_HALF), fy(panY));
-                touch('m', PINCH_B, fx(panX + TWO_FINGER_HALF), fy(panY));
+                pan('m', panX, panY);
             }
         }
 
         @Override
         public void mouseReleased(MouseEvent e) {
+            latency.input();
             if (fingerDown && SwingUtilities.isLeftMouseButton(e)) {
                 fingerDown = false;
                 touch('e', FINGER, fx(e.getX()), fy(e.getY()));
-            } else if (panDown && !SwingUtilities.isLeftMouseButton(e)) {
+            } else if (strokeDown && SwingUtilities.isRightMouseButton(e)) {
+                strokeDown = false;
+                core(activity::nativeStrokeEnd);
+            } else if (panDown && !SwingUtilities.isRightMouseButton(e)) {
                 panDown = false;
-                touch('e', PINCH_A, fx(panX - TWO_FINGER_HALF), fy(panY));
-                touch('e', PINCH_B, fx(panX + TWO_FINGER_HALF), fy(panY));
+                pan('e', panX, panY);
             }
         }
 
         @Override
+        public void mouseMoved(MouseEvent e) {
+            if (fingerDown || panDown || strokeDown) return;
+            float x = fx(e.getX()), y = fy(e.getY());
+            toCoreQuietly.accept(() -> activity.nativeSetHover(true, x, y));
+        }
+
+        @Override
+        public void mouseExited(MouseEvent e) {
+            if (!fingerDown && !panDown && !strokeDown) core(() -> activity.nativeSetHover(false, 0, 0));
+        }
+
+        @Override
         public void mouseWheelMoved(MouseWheelEvent e) {
-            if (fingerDown || panDown) return;
             double notches = e.getPreciseWheelRotation();
-            if (notches == 0 || !Double.isFinite(notches)) return;
-            float limit = Math.max(TWO_FINGER_HALF * 2, Math.min(getWidth(), getHeight()) * 0.45f);
-            if (!pinchDown) {
-                pinchDown = true;
-                pinchX = e.getX();
-                pinchY = e.getY();
-                pinchHalf = TWO_FINGER_HALF;
-                touch('b', PINCH_A, fx(pinchX - pinchHalf), fy(pinchY));
-                touch('b', PINCH_B, fx(pinchX + pinchHalf), fy(pinchY));
+            if (notches == 0 || !Double.isFinite(notches) || fingerDown || strokeDown) return;
+            // Away from the player (a negative rotation) zooms in.
+            float factor = (float) Math.pow(WHEEL_FACTOR, -Math.max(-10, Math.min(10, notches)));
+            float x = fx(e.getX()), y = fy(e.getY());
+            latency.input();
+            core(() -> activity.nativeZoomAt(factor, x, y));
+        }
+    }
+
+    /**
+     * The time from an input event to the paint of the first frame handed over after it (the
+     * measurement's probe; the window itself does not read it).
+     */
+    static final class LatencyProbe {
+        private long inputNanos, inputFrame = -1, lastLatency = -1;
+        private volatile BoardPanel panel;
+
+        synchronized void input() {
+            inputNanos = System.nanoTime();
+            BoardPanel p = panel;
+            inputFrame = p == null ? -1 : p.presentedFrames();
+            lastLatency = -1;
+        }
+
+        synchronized void painted(long frame, long nanos) {
+            if (inputFrame >= 0 && frame > inputFrame) {
+                lastLatency = nanos - inputNanos;
+                inputFrame = -1;
             }
-            // Wheel up (away from the player) spreads the fingers: zoom in.
-            float half = (float) (pinchHalf * Math.pow(WHEEL_FACTOR, -notches));
-            half = Math.max(8, Math.min(limit, half));
-            if (half != pinchHalf) {
-                pinchHalf = half;
-                touch('m', PINCH_A, fx(pinchX - pinchHalf), fy(pinchY));
-                touch('m', PINCH_B, fx(pinchX + pinchHalf), fy(pinchY));
-            }
-            if (half <= 8 || half >= limit) {
-                endPinch();  // the fingers are as close or as far as they go: the next notch starts afresh
-            } else {
-                pinchEnd.restart();
-            }
+        }
+
+        /** Nanoseconds from the last input to the paint that showed it, or -1 while none has. */
+        synchronized long last() {
+            return lastLatency;
+        }
+
+        void attach(BoardPanel p) {
+            panel = p;
         }
     }
 }

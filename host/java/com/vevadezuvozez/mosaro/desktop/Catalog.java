@@ -38,7 +38,18 @@ final class Catalog {
 
     /** One installed puzzle as the catalogue shows it. */
     record Entry(String id, String name, int width, int height, int colours, int difficulty, double progress,
-                 long playSeconds, boolean solved, BufferedImage picture) {
+                 long playSeconds, boolean solved, BufferedImage picture, boolean revealed) {
+        /** An entry that was not revealed. */
+        Entry(String id, String name, int width, int height, int colours, int difficulty, double progress,
+              long playSeconds, boolean solved, BufferedImage picture) {
+            this(id, name, width, height, colours, difficulty, progress, playSeconds, solved, picture, false);
+        }
+
+        /** Solved by the player (not by "Show solution"). */
+        boolean solvedByPlay() {
+            return solved && !revealed;
+        }
+
         String difficultyName() {
             return difficulty >= 1 && difficulty <= 7 ? DIFFICULTY_NAMES[difficulty] : "";
         }
@@ -191,8 +202,51 @@ final class Catalog {
             }
         }
         double progress = solved ? 1 : (double) filled / ((long) p.width() * p.height());
+        // A board filled by "Show solution" is revealed, with the time played before it.
+        long revealedAfter = solved ? readRevealed(save.resolveSibling(REVEALED_FILE)) : -1;
         return new Entry(p.id(), p.name(), p.width(), p.height(), p.palette().length, p.difficulty(), progress,
-                         total, solved, solved ? picture(p, 96) : null);
+                         revealedAfter >= 0 ? revealedAfter : total, solved, solved ? picture(p, 96) : null,
+                         revealedAfter >= 0);
+    }
+
+    /**
+     * The window's own note beside a puzzle's files that its picture was shown rather than found:
+     * the seconds played before. The core's save says only "solved"; the note goes when the puzzle
+     * is restarted, and means nothing while the save is not solved.
+     */
+    static final String REVEALED_FILE = "revealed.txt";
+
+    void markRevealed(String id, long playedSeconds) {
+        Path note = dataDir(id).resolve(REVEALED_FILE);
+        try {
+            Path temp = Files.createTempFile(note.getParent(), REVEALED_FILE + ".", ".part");
+            try {
+                Files.writeString(temp, Long.toString(Math.max(0, playedSeconds)) + "\n");
+                Files.move(temp, note, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            } finally {
+                Files.deleteIfExists(temp);
+            }
+        } catch (IOException e) {
+            System.err.println("mosaro: cannot note the revealed puzzle " + id + ": " + e.getMessage());
+        }
+    }
+
+    void forgetRevealed(String id) {
+        try {
+            Files.deleteIfExists(dataDir(id).resolve(REVEALED_FILE));
+        } catch (IOException e) {
+            System.err.println("mosaro: cannot drop the revealed note of " + id + ": " + e.getMessage());
+        }
+    }
+
+    /** The seconds of a revealed note, or -1 when there is none that reads. */
+    static long readRevealed(Path note) {
+        try {
+            if (!Files.isRegularFile(note) || Files.size(note) > 64) return -1;
+            return Math.max(-1, parseLong(Files.readString(note), -1));
+        } catch (IOException e) {
+            return -1;
+        }
     }
 
     /** The puzzle's picture, each cell a square of pixels, the larger side at most maxSide pixels. */

@@ -81,6 +81,7 @@ final class CatalogScreen extends JPanel {
         JPanel head = new JPanel(new BorderLayout());
         head.setBorder(BorderFactory.createEmptyBorder(14, 16, 10, 16));
         head.add(title, BorderLayout.WEST);
+        summary.setName("summary");
         JPanel right = new JPanel();
         right.setOpaque(false);
         right.add(summary);
@@ -118,7 +119,14 @@ final class CatalogScreen extends JPanel {
         JPanel foot = new JPanel(new BorderLayout());
         foot.setBorder(BorderFactory.createEmptyBorder(8, 16, 12, 16));
         foot.add(new JLabel("Double-click a puzzle or press Enter to play."), BorderLayout.WEST);
-        foot.add(play, BorderLayout.EAST);
+        JButton help = new JButton("How to play");
+        help.setName("help");
+        help.setFocusable(false);
+        help.addActionListener(e -> HowToPlay.show(this, this::focusList));
+        JPanel buttons = new JPanel(new java.awt.FlowLayout(java.awt.FlowLayout.RIGHT, 8, 0));
+        buttons.add(help);
+        buttons.add(play);
+        foot.add(buttons, BorderLayout.EAST);
         add(foot, BorderLayout.SOUTH);
     }
 
@@ -135,13 +143,21 @@ final class CatalogScreen extends JPanel {
         String keep = sel == null ? null : sel.id();
         model.clear();
         entries.forEach(model::addElement);
-        int solved = (int) entries.stream().filter(Catalog.Entry::solved).count();
+        int solved = (int) entries.stream().filter(Catalog.Entry::solvedByPlay).count();
         summary.setText(entries.isEmpty() ? "No puzzles installed" : entries.size() + " puzzles, " + solved + " solved");
         int index = 0;
         for (int i = 0; i < entries.size(); ++i)
             if (entries.get(i).id().equals(keep)) index = i;
         if (!entries.isEmpty()) list.setSelectedIndex(index);
-        list.requestFocusInWindow();
+        focusList();
+    }
+
+    /** The list takes the keys whenever the catalogue shows (also right after a puzzle is left). */
+    void focusList() {
+        // requestFocus, not requestFocusInWindow: after a dialog closes, not every window manager gives
+        // the window its focus back.
+        list.requestFocus();
+        javax.swing.SwingUtilities.invokeLater(list::requestFocus);
     }
 
     JList<Catalog.Entry> puzzleList() {
@@ -173,7 +189,9 @@ final class CatalogScreen extends JPanel {
         public Component getListCellRendererComponent(JList<? extends Catalog.Entry> list, Catalog.Entry e, int index,
                                                       boolean selected, boolean focus) {
             tile.entry = e;
-            String status = e.solved() ? "<font color='#2E8B3A'><b>Solved</b></font> in " + formatTime(e.playSeconds())
+            String status = e.revealed() ? "<font color='#8A6D1F'><b>Revealed</b></font> after " + formatTime(e.playSeconds())
+                                           + " played"
+                            : e.solved() ? "<font color='#2E8B3A'><b>Solved</b></font> in " + formatTime(e.playSeconds())
                             : e.started() ? Math.round(e.progress() * 100) + "% filled, " + formatTime(e.playSeconds())
                                             + " played"
                                           : "Not started";

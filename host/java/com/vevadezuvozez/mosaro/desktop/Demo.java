@@ -52,13 +52,18 @@ final class Demo {
             robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
             robot.keyPress(KeyEvent.VK_1);
             robot.keyRelease(KeyEvent.VK_1);
-            // Zoom in a little about the board's centre, then move the board with the right button.
+            // Keyboard play at the precision cursor: two cells of colour 1, then a blank.
+            for (int k : new int[] {KeyEvent.VK_ENTER, KeyEvent.VK_RIGHT, KeyEvent.VK_ENTER, KeyEvent.VK_RIGHT, KeyEvent.VK_X}) {
+                robot.keyPress(k);
+                robot.keyRelease(k);
+            }
+            // Zoom in a little about the board's centre, then move the board with the middle button.
             robot.mouseMove(o.x + w / 2, o.y + h / 2);
-            robot.mouseWheel(-2);
-            Thread.sleep(BoardPanel.WHEEL_END_MILLIS + 100);
-            robot.mousePress(InputEvent.BUTTON3_DOWN_MASK);
+            robot.mouseWheel(-1);
+            Thread.sleep(100);
+            robot.mousePress(InputEvent.BUTTON2_DOWN_MASK);
             for (int i = 1; i <= 6; ++i) robot.mouseMove(o.x + w / 2 + 5 * i, o.y + h / 2 + 4 * i);
-            robot.mouseRelease(InputEvent.BUTTON3_DOWN_MASK);
+            robot.mouseRelease(InputEvent.BUTTON2_DOWN_MASK);
             Thread.sleep(1500);  // the delayed check-off and the frames after it
             robot.waitForIdle();
             Rectangle r = onSwing(() -> app.frame.getBounds());
@@ -82,8 +87,53 @@ final class Demo {
             var size = onSwing(() -> app.board.getSize());
             System.out.println("measured " + app.options.open + " in a " + size.width + " x " + size.height
                                + " board panel: " + line);
+            System.out.println(clickLatency(app, LATENCY_CLICKS));
             SwingUtilities.invokeAndWait(app::close);
         });
+    }
+
+    static final int LATENCY_CLICKS = 100;
+
+    /**
+     * Clicks injected into the board panel as the window's own mouse events, with the pump back on its
+     * real policy (drawing only when the core asks or after input): for each, the time from the
+     * release to the paint of the first frame after it. Each click taps the cell under the precision
+     * cursor, so each changes the picture.
+     */
+    static String clickLatency(MosaroDesktop app, int clicks) throws Exception {
+        app.pump.setPresentUnchanged(false);
+        app.pump.setPolicy(new RedrawPolicy.AskTheCore(com.vevadezuvozez.engine.EngineRenderer::nativeNeedsRedraw));
+        // The first touch near the cursor would show the cursor tip instead of painting.
+        app.core.call(() -> com.vevadezuvozez.generic.GenAppUtils.nativeSetBoolSetting("CursorTipWasShown", true));
+        Thread.sleep(1500);  // the board settles; the pump idles
+        BoardPanel b = app.board;
+        int x = onSwing(() -> b.getWidth() / 8), y = onSwing(() -> b.getHeight() / 8);
+        double[] ms = new double[clicks];
+        int n = 0, missed = 0;
+        for (int i = 0; i < clicks; ++i) {
+            SwingUtilities.invokeAndWait(() -> b.dispatchEvent(mouse(b, java.awt.event.MouseEvent.MOUSE_PRESSED, x, y)));
+            Thread.sleep(20);
+            SwingUtilities.invokeAndWait(() -> b.dispatchEvent(mouse(b, java.awt.event.MouseEvent.MOUSE_RELEASED, x, y)));
+            long end = System.nanoTime() + 1_000_000_000L;
+            long l;
+            while ((l = b.latency.last()) < 0 && System.nanoTime() < end) Thread.sleep(1);
+            if (l < 0) ++missed;
+            else ms[n++] = l / 1e6;
+            Thread.sleep(120 + (i % 7) * 13);  // idle between clicks, at varying phases of the frame beat
+        }
+        double[] got = java.util.Arrays.copyOf(ms, n);
+        java.util.Arrays.sort(got);
+        if (n == 0) return "event-to-frame latency: no click showed within a second (" + missed + " missed)";
+        return String.format(java.util.Locale.ROOT,
+                             "event-to-frame latency over %d clicks: median %.1f ms, p95 %.1f ms, max %.1f ms%s", n,
+                             got[n / 2], got[Math.min(n - 1, (int) Math.ceil(n * 0.95) - 1)], got[n - 1],
+                             missed > 0 ? " (" + missed + " showed nothing within a second)" : "");
+    }
+
+    private static java.awt.event.MouseEvent mouse(java.awt.Component c, int id, int x, int y) {
+        int mods = id == java.awt.event.MouseEvent.MOUSE_PRESSED ? InputEvent.BUTTON1_DOWN_MASK : 0;
+        return new java.awt.event.MouseEvent(c, id, System.currentTimeMillis(), mods, x, y, 1, false,
+                                             java.awt.event.MouseEvent.BUTTON1);
     }
 
     interface Script {

@@ -123,7 +123,7 @@ public final class MosaroDesktop {
         this.options = options;
         this.onExit = onExit;
         this.catalog = new Catalog(options.data, GenAppUtils.getFamilyName());
-        board = new BoardPanel(this::toCore, stats);
+        board = new BoardPanel(this::toCore, core::post, stats, activity);
         pump = new FramePump(FramePump.of(board), new RedrawPolicy.AskTheCore(EngineRenderer::nativeNeedsRedraw), stats);
         pump.setWaker(() -> {
             if (!core.isCurrent()) core.post(() -> {});
@@ -284,6 +284,7 @@ public final class MosaroDesktop {
         catalogScreen.setEntries(catalog.entries());
         cards.show(deck, "catalog");
         frame.setTitle("Mosaro");
+        catalogScreen.focusList();  // now that it shows
     }
 
     private void leavePuzzle() {

@@ -1,7 +1,6 @@
 package com.vevadezuvozez.mosaro.desktop;
 
 import com.vevadezuvozez.generic.GenAppUtils;
-import com.vevadezuvozez.generic.GenPuzzleActivity;
 import com.vevadezuvozez.mosaro.MosPuzzleActivity;
 import java.awt.BasicStroke;
 import java.awt.BorderLayout;
@@ -74,7 +73,7 @@ final class PuzzleScreen extends JPanel {
     private String puzzleId;
     private State state;
     private boolean updating;  // true while the controls are set from the core's state
-    private boolean solutionShown;  // the next solved report comes from "Show solution"
+    private boolean solutionShown;  // the puzzle was solved by "Show solution", not by play
 
     PuzzleScreen(MosaroDesktop app, MosPuzzleActivity activity, BoardPanel board) {
         super(new BorderLayout());
@@ -90,6 +89,8 @@ final class PuzzleScreen extends JPanel {
         undo.addActionListener(e -> command(activity::nativeUndo));
         redo.addActionListener(e -> command(activity::nativeRedo));
         title.setFont(title.getFont().deriveFont(Font.BOLD, 15f));
+        // A long name gives way (shown with "...") rather than push the bar's buttons out of the window.
+        title.setMinimumSize(new Dimension(40, 20));
         time.setName("time");
         time.setFont(time.getFont().deriveFont(Font.PLAIN, 14f));
         time.setToolTipText("Play time");
@@ -104,6 +105,7 @@ final class PuzzleScreen extends JPanel {
         top.add(Box.createHorizontalStrut(12));
         top.add(undo);
         top.add(redo);
+        addViewButtons(top);
         top.add(Box.createHorizontalStrut(6));
         top.add(settings);
         add(top, BorderLayout.NORTH);
@@ -111,13 +113,27 @@ final class PuzzleScreen extends JPanel {
 
         check.addActionListener(e -> checkBoard());
         restart.addActionListener(e -> {
-            if (confirm("Start this puzzle again? The board and the play time are cleared."))
+            if (confirm("Start this puzzle again? The board and the play time are cleared.")) {
+                String id = puzzleId;
+                solutionShown = false;
                 command(activity::nativeRestart);
+                app.catalog.forgetRevealed(id);
+            }
         });
         solution.addActionListener(e -> {
-            if (confirm("Show the solution? The puzzle counts as finished.")) {
+            if (confirm("Show the solution? The puzzle counts as revealed, not solved.")) {
                 solutionShown = true;
-                command(activity::nativeSolve);
+                String id = puzzleId;
+                // The catalogue keeps the time played before the picture was shown.
+                app.core.callThen(() -> {
+                    long played = activity.nativeGetPlayTime();
+                    activity.nativeSolve();
+                    app.pump.poke();
+                    return played;
+                }, played -> {
+                    app.catalog.markRevealed(id, played);
+                    refresh();
+                });
             }
         });
         hint.addActionListener(e -> command(activity::nativeShowAssistant));
@@ -145,6 +161,8 @@ final class PuzzleScreen extends JPanel {
         more.setToolTipText("More commands");
         more.addActionListener(e -> showAlternate(more.isSelected() || pin.isSelected()));
         for (JComponent c : new JComponent[] {check, hint, fix, restart, solution, freeze, rulers, pin}) alternate.add(c);
+        // Keys belong to the board: Space, Enter and the arrows must not press or turn a control.
+        for (JComponent c : new JComponent[] {more, freeze, rulers, pin}) c.setFocusable(false);
         alternate.setName("alternate");
         JPanel bottom = new JPanel(new BorderLayout());
         JPanel paletteRow = new JPanel(new BorderLayout());
@@ -158,7 +176,8 @@ final class PuzzleScreen extends JPanel {
         add(bottom, BorderLayout.SOUTH);
 
         bindKeys();
-        clock = new Timer(1000, e -> refreshTime());
+        // Every second: the play time, and a solve by play (which sends no change code of its own).
+        clock = new Timer(1000, e -> refresh());
     }
 
     private static JButton button(String text, String name, String tip) {
@@ -181,6 +200,66 @@ final class PuzzleScreen extends JPanel {
             key(KeyStroke.getKeyStroke((char) ('0' + k)), "colour" + k, () -> chooseColour(colour));
             key(KeyStroke.getKeyStroke(KeyEvent.VK_NUMPAD0 + k, 0), "pad" + k, () -> chooseColour(colour));
         }
+        bindPlayKeys();
+    }
+
+    /** Zoom buttons, fit and the how-to page, beside undo and redo. */
+    private void addViewButtons(JPanel top) {
+        JButton out = button("\u2212", "zoomOut", "Zoom out about the cursor (-)");
+        JButton in = button("+", "zoomIn", "Zoom in about the cursor (+)");
+        JButton fit = button("Fit", "fit", "Show the whole board (0)");
+        JButton help = button("?", "help", "How to play (F1)");
+        out.addActionListener(e -> zoomAtCursor(1 / KEY_ZOOM));
+        in.addActionListener(e -> zoomAtCursor(KEY_ZOOM));
+        fit.addActionListener(e -> command(activity::nativeZoomToFit));
+        help.addActionListener(e -> HowToPlay.show(this, this::focusBoard));
+        top.add(Box.createHorizontalStrut(6));
+        for (JButton b : new JButton[] {out, in, fit, help}) top.add(b);
+    }
+
+    /** Zoom factor of one + or - press. */
+    static final float KEY_ZOOM = 1.25f;
+
+    private void zoomAtCursor(float factor) {
+        command(() -> activity.nativeZoomAtCursor(factor));
+    }
+
+    /**
+     * Keyboard play: the arrows move the precision cursor a cell (with Shift five), Space or Enter taps
+     * at the cursor with the chosen colour or the blank tool, X, Backspace or Delete marks a blank, + and
+     * - zoom about the cursor, 0 fits the board. Space held with the left button pans instead, and then
+     * makes no tap.
+     */
+    private void bindPlayKeys() {
+        int[][] arrows = {{KeyEvent.VK_UP, -1, 0}, {KeyEvent.VK_DOWN, 1, 0}, {KeyEvent.VK_LEFT, 0, -1},
+                          {KeyEvent.VK_RIGHT, 0, 1}};
+        for (int[] a : arrows) {
+            int dr = a[1], dc = a[2];
+            key(KeyStroke.getKeyStroke(a[0], 0), "cursor" + a[0], () -> command(() -> activity.nativeMoveCursor(dr, dc)));
+            key(KeyStroke.getKeyStroke(a[0], InputEvent.SHIFT_DOWN_MASK), "cursor5" + a[0],
+                () -> command(() -> activity.nativeMoveCursor(5 * dr, 5 * dc)));
+        }
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_SPACE, 0, false), "spaceDown", () -> board.setSpaceHeld(true));
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_SPACE, 0, true), "spaceUp", () -> {
+            board.setSpaceHeld(false);
+            if (!board.spacePanned()) tapAtCursor(-1);
+        });
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_ENTER, 0), "tap", () -> tapAtCursor(-1));
+        for (int k : new int[] {KeyEvent.VK_X, KeyEvent.VK_BACK_SPACE, KeyEvent.VK_DELETE})
+            key(KeyStroke.getKeyStroke(k, 0), "blank" + k, () -> tapAtCursor(BoardPanel.BLANK_TOOL));
+        for (char c : new char[] {'+', '='}) key(KeyStroke.getKeyStroke(c), "zoomIn" + c, () -> zoomAtCursor(KEY_ZOOM));
+        key(KeyStroke.getKeyStroke('-'), "zoomOut", () -> zoomAtCursor(1 / KEY_ZOOM));
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_ADD, 0), "padIn", () -> zoomAtCursor(KEY_ZOOM));
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_SUBTRACT, 0), "padOut", () -> zoomAtCursor(1 / KEY_ZOOM));
+        key(KeyStroke.getKeyStroke('0'), "fit", () -> command(activity::nativeZoomToFit));
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_NUMPAD0, 0), "padFit", () -> command(activity::nativeZoomToFit));
+        key(KeyStroke.getKeyStroke(KeyEvent.VK_F1, 0), "help", () -> HowToPlay.show(this, this::focusBoard));
+    }
+
+    /** A tap at the cursor: with the chosen colour (or the blank tool, when chosen), or with the blank. */
+    private void tapAtCursor(int tool) {
+        if (state == null || state.solved()) return;
+        command(() -> activity.nativeTapCursor(tool));
     }
 
     private void key(KeyStroke stroke, String name, Runnable action) {
@@ -230,7 +309,8 @@ final class PuzzleScreen extends JPanel {
     }
 
     void chooseColour(int colour) {
-        if (state == null || colour < 1 || colour >= state.colours().length || state.solved()) return;
+        // Colour 0 is the blank tool: taps and lines then mark blanks.
+        if (state == null || colour < 0 || colour >= state.colours().length || state.solved()) return;
         command(() -> activity.nativeSetCurColor(colour));
     }
 
@@ -259,6 +339,7 @@ final class PuzzleScreen extends JPanel {
     void enter(String id, String name) {
         puzzleId = id;
         state = null;
+        solutionShown = false;
         title.setText(name);
         time.setText("0:00");
         undo.setEnabled(false);
@@ -285,12 +366,7 @@ final class PuzzleScreen extends JPanel {
     /** Swing thread: a change code from the core. */
     void onChange(int code) {
         if (puzzleId == null) return;
-        if (code == GenPuzzleActivity.CHANGE_SOLVED) {
-            app.core.callThen(activity::nativeGetPlayTime, t -> {
-                app.toasts.show(solutionShown ? "Here is the picture" : "Solved in " + CatalogScreen.formatTime(t) + "!");
-                solutionShown = false;
-            });
-        }
+        // Solved, by play or by "Show solution": the state read back says so (apply).
         refresh();
     }
 
@@ -304,15 +380,15 @@ final class PuzzleScreen extends JPanel {
                           this::apply);
     }
 
-    private void refreshTime() {
-        app.core.callThen(activity::nativeGetPlayTime, t -> time.setText(CatalogScreen.formatTime(t)));
-    }
-
     private void apply(State s) {
         // No colours: the core has not opened this puzzle yet (its renderer start is still queued).
         if (puzzleId == null || s.colours() == null) return;
         int[] colours = s.colours();
         if (state == null || !java.util.Arrays.equals(colours, state.colours())) buildPalette(colours);
+        // Solved since the last reading: the player's last cell, or the solution shown.
+        if (state != null && !state.solved() && s.solved())
+            app.toasts.show(solutionShown ? "Here is the picture"
+                                          : "Solved in " + CatalogScreen.formatTime(s.playSeconds()) + "!");
         state = s;
         updating = true;
         try {
@@ -346,8 +422,8 @@ final class PuzzleScreen extends JPanel {
     private void buildPalette(int[] colours) {
         palette.removeAll();
         swatches.clear();
-        // Colour 0 is the background (blank cells); the player paints with 1 and up.
-        for (int i = 1; i < colours.length; ++i) {
+        // Colour 0 is the background: its entry is the blank tool (an X); the player paints with 1 and up.
+        for (int i = 0; i < colours.length; ++i) {
             Swatch w = new Swatch(i, colours[i]);
             w.addActionListener(e -> chooseColour(w.colour));
             swatches.add(w);
@@ -360,11 +436,13 @@ final class PuzzleScreen extends JPanel {
 
     /** Draws the colour symbols on the swatches when the stored setting asks for them. */
     void refreshSymbols() {
-        int count = swatches.size();
+        int count = 0;  // the largest colour of a swatch (the blank tool, 0, has no symbol)
+        for (Swatch w : swatches) count = Math.max(count, w.colour);
+        int last = count;
         app.core.callThen(() -> {
-            byte[][] glyphs = new byte[count + 1][];
+            byte[][] glyphs = new byte[last + 1][];
             if (!GenAppUtils.nativeGetBoolSetting(ColorSymbols.SETTING, false)) return glyphs;
-            for (int i = 1; i <= count; ++i) glyphs[i] = activity.nativeGetColorSymbol(i, ColorSymbols.SIDE);
+            for (int i = 1; i <= last; ++i) glyphs[i] = activity.nativeGetColorSymbol(i, ColorSymbols.SIDE);
             return glyphs;
         }, glyphs -> {
             for (Swatch w : swatches)
@@ -382,7 +460,9 @@ final class PuzzleScreen extends JPanel {
             this.colour = colour;
             this.rgb = new Color(rgb);
             setName("colour" + colour);
-            setToolTipText("Colour " + colour + (colour <= 9 ? " (key " + colour + ")" : ""));
+            setToolTipText(colour == 0 ? "Blank tool: taps and lines mark blanks (a single blank: X at the cursor, "
+                                         + "or the right button)"
+                                       : "Colour " + colour + (colour <= 9 ? " (key " + colour + ")" : ""));
             setPreferredSize(new Dimension(44, 44));
             setFocusable(false);
             setContentAreaFilled(false);
@@ -409,7 +489,14 @@ final class PuzzleScreen extends JPanel {
             g2.setColor(new Color(0, 0, 0, 70));
             g2.setStroke(new BasicStroke(1f));
             g2.drawOval(x + 2, y + 2, s - 4, s - 4);
-            if (symbol != null) {
+            if (colour == 0) {
+                // The blank tool: a cross, as blanks are marked.
+                int m = s / 3;
+                g2.setColor(new Color(0x55, 0x60, 0x66));
+                g2.setStroke(new BasicStroke(2.5f, BasicStroke.CAP_ROUND, BasicStroke.JOIN_ROUND));
+                g2.drawLine(x + m, y + m, x + s - m, y + s - m);
+                g2.drawLine(x + s - m, y + m, x + m, y + s - m);
+            } else if (symbol != null) {
                 g2.drawImage(symbol, (getWidth() - symbol.getWidth()) / 2, (getHeight() - symbol.getHeight()) / 2, null);
             } else if (colour <= 9) {
                 boolean dark = (rgb.getRed() * 299 + rgb.getGreen() * 587 + rgb.getBlue() * 114) / 1000 < 140;

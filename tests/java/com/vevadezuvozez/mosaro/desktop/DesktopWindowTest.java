@@ -352,13 +352,176 @@ class DesktopWindowTest {
         waitUntil(() -> app.catalogScreen.isShowing(), 5000);
         Catalog.Entry sailboat = onSwing(() -> app.catalogScreen.puzzleList().getSelectedValue());
         assertEquals("MOSA0003", sailboat.id());
-        assertTrue(sailboat.solved() && sailboat.picture() != null, "solved, with its picture");
+        assertTrue(sailboat.solved() && sailboat.picture() != null, "the board holds the picture");
+        assertTrue(sailboat.revealed() && !sailboat.solvedByPlay(), "shown, not solved: listed as revealed");
+        assertTrue(onSwing(() -> summaryText()).endsWith(", 1 solved"), "only the heart counts as solved");
         screenshot("catalogue-solved.png");
+        // The list has the keys as soon as the catalogue shows: Up selects the puzzle above.
+        int at = onSwing(() -> app.catalogScreen.puzzleList().getSelectedIndex());
+        key(KeyEvent.VK_UP);
+        waitUntil(() -> app.catalogScreen.puzzleList().getSelectedIndex() == at - 1, 3000);
         openFromCatalogue(ID);
+    }
+
+    static String summaryText() {
+        JComponent label = find(app.catalogScreen, "summary", JComponent.class);
+        return label instanceof javax.swing.JLabel l ? l.getText() : "";
+    }
+
+    static boolean hasUndo() {
+        return app.core.call(app.activity::nativeHasUndo);
+    }
+
+    /** The cells of a puzzle's save, row by row (-1 empty, 0 blank, 1.. colours). */
+    static int[][] savedCells(String id) throws Exception {
+        Catalog.PuzzleFile p = Catalog.readPuzzle(app.catalog.dataDir(id).resolve("caf.xml"));
+        var save = Catalog.parse(app.catalog.dataDir(id).resolve("save.xml"));
+        return Catalog.readGrid(Catalog.child(Catalog.child(save.getDocumentElement(), "data"), "solution"), p.width(),
+                                p.height(), -1);
+    }
+
+    static long count(int[][] cells, java.util.function.IntPredicate which) {
+        return Arrays.stream(cells).flatMapToInt(Arrays::stream).filter(which).count();
     }
 
     @Test
     @Order(8)
+    void wheelMiddleButtonSpacePanAndAPressAfterIdleNeverPaint() throws Exception {
+        key(KeyEvent.VK_ESCAPE);
+        openFromCatalogue("MOSA0004");
+        assertTrue(!hasUndo(), "a fresh board");
+        Point c = onBoard(0.6, 0.55);
+        robot.mouseMove(c.x, c.y);
+        var before = onSwing(() -> app.board.currentFrame());
+        for (int notch : new int[] {-1, -1, 1}) {
+            robot.mouseWheel(notch);
+            Thread.sleep(400);
+        }
+        waitUntil(() -> !Arrays.equals(pixels(app.board.currentFrame()), pixels(before)), 3000);
+        // A still middle click, a middle drag and Space with a left drag: pans only.
+        robot.mousePress(InputEvent.BUTTON2_DOWN_MASK);
+        robot.mouseRelease(InputEvent.BUTTON2_DOWN_MASK);
+        robot.mousePress(InputEvent.BUTTON2_DOWN_MASK);
+        for (int i = 1; i <= 6; ++i) robot.mouseMove(c.x - 8 * i, c.y - 6 * i);
+        robot.mouseRelease(InputEvent.BUTTON2_DOWN_MASK);
+        robot.keyPress(KeyEvent.VK_SPACE);
+        robot.mousePress(InputEvent.BUTTON1_DOWN_MASK);
+        for (int i = 1; i <= 6; ++i) robot.mouseMove(c.x - 48 + 8 * i, c.y - 36 + 6 * i);
+        robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
+        robot.keyRelease(KeyEvent.VK_SPACE);
+        // After an idle spell, a press held 40 ms and moved moves the cursor: no line, no tap.
+        Thread.sleep(3000);
+        robot.setAutoDelay(0);
+        robot.mousePress(InputEvent.BUTTON1_DOWN_MASK);
+        Thread.sleep(40);
+        for (int i = 1; i <= 6; ++i) {
+            robot.mouseMove(c.x + 12 * i, c.y);
+            Thread.sleep(15);
+        }
+        robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
+        robot.setAutoDelay(25);
+        Thread.sleep(800);
+        assertTrue(!hasUndo(), "nothing was painted");
+        // The pointer resting over the grid shades its row and column.
+        robot.mouseMove(c.x, c.y + 40);
+        Thread.sleep(500);
+        screenshot("hover.png");
+
+        // A still right click marks one blank where the pointer is; a right drag a line of them.
+        robot.mousePress(InputEvent.BUTTON3_DOWN_MASK);
+        robot.mouseRelease(InputEvent.BUTTON3_DOWN_MASK);
+        waitUntil(DesktopWindowTest::hasUndo, 3000);
+        Point d = onBoard(0.5, 0.75);
+        robot.mouseMove(d.x, d.y);
+        robot.mousePress(InputEvent.BUTTON3_DOWN_MASK);
+        for (int i = 1; i <= 8; ++i) robot.mouseMove(d.x + 12 * i, d.y);
+        robot.mouseRelease(InputEvent.BUTTON3_DOWN_MASK);
+        Thread.sleep(300);
+        screenshot("blank-right-button.png");
+        key(KeyEvent.VK_ESCAPE);
+        waitUntil(() -> app.catalogScreen.isShowing(), 5000);
+        int[][] cells = savedCells("MOSA0004");
+        assertEquals(0, count(cells, v -> v > 0), "no colour anywhere");
+        assertTrue(count(cells, v -> v == 0) >= 3, "one blank, then a line of them");
+    }
+
+    static int[] pixels(java.awt.image.BufferedImage img) {
+        return img == null ? new int[0] : img.getRGB(0, 0, img.getWidth(), img.getHeight(), null, 0, img.getWidth());
+    }
+
+    @Test
+    @Order(9)
+    void keyboardPlaysASmallPuzzleToTheSolvedMessage() throws Exception {
+        // The heart again, from an empty board.
+        Files.delete(app.catalog.dataDir("MOSA0001").resolve("save.xml"));
+        openFromCatalogue("MOSA0001");
+        int[][] picture = Catalog.readPuzzle(app.catalog.dataDir("MOSA0001").resolve("caf.xml")).solution();
+        // To the top-left cell: the moves stop at the grid's edges.
+        key(KeyEvent.VK_SHIFT, KeyEvent.VK_UP);
+        key(KeyEvent.VK_SHIFT, KeyEvent.VK_LEFT);
+        int colour = 1;
+        for (int r = 0; r < picture.length; ++r) {
+            boolean right = r % 2 == 0;  // row by row, there and back
+            for (int k = 0; k < picture[r].length; ++k) {
+                int v = picture[r][right ? k : picture[r].length - 1 - k];
+                if (v > 0) {
+                    if (v != colour) key(KeyEvent.VK_0 + v);
+                    colour = v;
+                    key(r % 2 == 0 ? KeyEvent.VK_ENTER : KeyEvent.VK_SPACE);
+                }
+                if (k + 1 < picture[r].length) key(right ? KeyEvent.VK_RIGHT : KeyEvent.VK_LEFT);
+            }
+            if (r == 1) screenshot("keyboard-play.png");
+            if (r + 1 < picture.length) key(KeyEvent.VK_DOWN);
+        }
+        waitUntil(() -> app.toasts.history().stream().anyMatch(t -> t.startsWith("Solved in ") && t.endsWith("!")), 5000);
+        assertTrue(app.core.call(app.activity::nativeIsSolved));
+        key(KeyEvent.VK_ESCAPE);
+        waitUntil(() -> app.catalogScreen.isShowing(), 5000);
+        Catalog.Entry heart = onSwing(() -> app.catalogScreen.puzzleList().getSelectedValue());
+        assertTrue(heart.solvedByPlay(), "solved by play, not revealed");
+    }
+
+    @Test
+    @Order(10)
+    void blankToolMarksBlanksAndHowToPlayOpensFromBothScreens() throws Exception {
+        openFromCatalogue("MOSA0005");
+        click(centreOf(named(app.puzzleScreen, "colour0", AbstractButton.class)));
+        waitUntil(() -> app.core.call(app.activity::nativeGetCurColor) == 0, 3000);
+        key(KeyEvent.VK_ENTER);  // a tap at the cursor with the blank tool
+        key(KeyEvent.VK_RIGHT);
+        Point p = onBoard(0.5, 0.5);
+        robot.mouseMove(p.x, p.y);
+        robot.mousePress(InputEvent.BUTTON1_DOWN_MASK);  // a click: at the precision cursor
+        robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
+        waitUntil(DesktopWindowTest::hasUndo, 3000);
+        Thread.sleep(300);
+        screenshot("blank-tool.png");
+        key(KeyEvent.VK_F1);
+        waitUntil(() -> Arrays.stream(Window.getWindows()).anyMatch(w -> "howToPlay".equals(w.getName()) && w.isShowing()),
+                  5000);
+        screenshot("how-to-play.png");
+        robot.waitForIdle();
+        key(KeyEvent.VK_ESCAPE);
+        waitUntil(() -> Arrays.stream(Window.getWindows()).noneMatch(w -> "howToPlay".equals(w.getName()) && w.isShowing()),
+                  5000);
+        key(KeyEvent.VK_ESCAPE);  // the keys are the window's again: back to the catalogue
+        waitUntil(() -> app.catalogScreen.isShowing(), 5000);
+        int[][] cells = savedCells("MOSA0005");
+        assertEquals(2, count(cells, v -> v == 0), "two blanks, by key and by click");
+        assertEquals(0, count(cells, v -> v > 0));
+        click(centreOf(named(app.catalogScreen, "help", AbstractButton.class)));
+        waitUntil(() -> Arrays.stream(Window.getWindows()).anyMatch(w -> "howToPlay".equals(w.getName()) && w.isShowing()),
+                  5000);
+        robot.waitForIdle();
+        key(KeyEvent.VK_ESCAPE);
+        waitUntil(() -> Arrays.stream(Window.getWindows()).noneMatch(w -> "howToPlay".equals(w.getName()) && w.isShowing()),
+                  5000);
+        openFromCatalogue(ID);
+    }
+
+    @Test
+    @Order(20)
     void closingTheWindowSavesAndEnds() throws Exception {
         Thread.sleep(1100);
         boolean cleared = app.core.call(app.activity::nativeIsCleared);
