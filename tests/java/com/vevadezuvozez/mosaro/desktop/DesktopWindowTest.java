@@ -19,7 +19,9 @@ import java.awt.event.WindowEvent;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.List;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import javax.imageio.ImageIO;
@@ -256,16 +258,22 @@ class DesktopWindowTest {
         assertTrue(stored.contains("key=\"Settings-PrecisionCursor\" value=\"true\""), "every key is written");
     }
 
+    // Swing thread (the checks of waitUntil run there): the toasts shown from the `from`-th on.
+    private List<String> toastsSince(int from) {
+        List<String> all = app.toasts.history();
+        return new ArrayList<>(all.subList(Math.min(from, all.size()), all.size()));
+    }
+
     @Test
     @Order(5)
     void checkShowsTheErrorCount() throws Exception {
         int before = onSwing(() -> app.toasts.history().size());
-        click(centreOf(named(app.puzzleScreen, "check", AbstractButton.class)));
-        // Toasts wait their turn: the start's note of the skipped puzzles, the cursor tip (6 s).
-        waitUntil(() -> app.toasts.history().size() > before, 9000);
         int errors = app.core.call(app.activity::nativeGetErrorsCount);
         String expected = errors == 0 ? "No errors so far" : errors == 1 ? "1 error" : errors + " errors";
-        assertEquals(expected, onSwing(() -> app.toasts.history().get(before)));
+        click(centreOf(named(app.puzzleScreen, "check", AbstractButton.class)));
+        // Toasts wait their turn (the start's note of the skipped puzzles, the cursor tip of 6 s, a
+        // hint's sentence), so the count is looked for among those shown since the click.
+        waitUntil(() -> toastsSince(before).contains(expected), 9000);
     }
 
     @Test
@@ -275,21 +283,19 @@ class DesktopWindowTest {
                                                       app.activity.nativeGetErrorsCount()});
         int toasts = onSwing(() -> app.toasts.history().size());
         click(centreOf(named(app.puzzleScreen, "hint", AbstractButton.class)));
-        waitUntil(() -> app.toasts.history().size() > toasts, 3000);
-        String said = onSwing(() -> app.toasts.history().get(toasts));
-        assertTrue(said.matches("(Row|Column) \\d+.*\\.|Try row.*|.*mistake.*"), said);
+        String sentence = "(Row|Column) \\d+.*\\.|Try row.*|.*mistake.*";
+        // Toasts wait their turn behind others (see checkShowsTheErrorCount).
+        waitUntil(() -> toastsSince(toasts).stream().anyMatch(t -> t.matches(sentence)), 9000);
         int[] after = app.core.call(() -> new int[] {app.activity.nativeHasUndo() ? 1 : 0,
                                                      app.activity.nativeGetErrorsCount()});
         assertArrayEquals(before, after, "a hint paints nothing");
         screenshot("hint.png");
 
         int next = onSwing(() -> app.toasts.history().size());
-        click(centreOf(named(app.puzzleScreen, "fix", AbstractButton.class)));
-        waitUntil(() -> app.toasts.history().size() > next, 3000);
-        String fixed = onSwing(() -> app.toasts.history().get(next));
         String expected = before[1] == 0 ? "No mistakes" : before[1] == 1 ? "1 mistake taken back"
                                                                          : before[1] + " mistakes taken back";
-        assertEquals(expected, fixed);
+        click(centreOf(named(app.puzzleScreen, "fix", AbstractButton.class)));
+        waitUntil(() -> toastsSince(next).contains(expected), 9000);
         assertEquals(0, (int) app.core.call(app.activity::nativeGetErrorsCount));
     }
 
