@@ -208,6 +208,15 @@ const MosaroHost = (() => {
       activity[n] = M.cwrap("web_MosPuzzleActivity_" + n, n.includes("Set") ? null : "number",
                             n.includes("Set") ? ["number"] : []);
     }
+    // Mouse and keyboard play (none of these is a touch).
+    const play = {
+      nativeZoomAt: ["number", ["number", "number", "number"]], nativeZoomAtCursor: ["number", ["number"]],
+      nativeZoomToFit: [null, []], nativeMoveCursor: ["number", ["number", "number"]],
+      nativeTapCursor: ["number", ["number"]], nativeStrokeBegin: ["number", ["number", "number", "number"]],
+      nativeStrokeMove: [null, ["number", "number"]], nativeStrokeEnd: [null, []],
+      nativeSetHover: [null, ["number", "number", "number"]],
+    };
+    for (const [n, [ret, args]] of Object.entries(play)) activity[n] = M.cwrap("web_MosPuzzleActivity_" + n, ret, args);
     activity.nativeGetColors = () => {
       const ptr = M._malloc(4 * 64);
       const n = M._web_MosPuzzleActivity_nativeGetColors(ptr, 64);

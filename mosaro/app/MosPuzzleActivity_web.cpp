@@ -34,6 +34,17 @@ MOS_ENTRY(int, nativeGetRulersState)() { return qvhost::nativeGetRulersState(); 
 MOS_ENTRY(void, nativeSetRulersState)(int state) { qvhost::nativeSetRulersState(state); }
 MOS_ENTRY(int, nativeGetAlternateBarPinned)() { return qvhost::nativeGetAlternateBarPinned(); }
 MOS_ENTRY(void, nativeSetAlternateBarPinned)(int pinned) { qvhost::nativeSetAlternateBarPinned(pinned != 0); }
+// Mouse and keyboard play: points in the canvas's pixels, y down; a tool is 0
+// (the blank), a colour, or -1 for the current colour.
+MOS_ENTRY(float, nativeZoomAt)(float factor, float x, float y) { return qvhost::nativeZoomAt(factor, x, y); }
+MOS_ENTRY(float, nativeZoomAtCursor)(float factor) { return qvhost::nativeZoomAtCursor(factor); }
+MOS_ENTRY(void, nativeZoomToFit)() { qvhost::nativeZoomToFit(); }
+MOS_ENTRY(int, nativeMoveCursor)(int rows, int cols) { return qvhost::nativeMoveCursor(rows, cols); }
+MOS_ENTRY(int, nativeTapCursor)(int tool) { return qvhost::nativeTapCursor(tool); }
+MOS_ENTRY(int, nativeStrokeBegin)(float x, float y, int tool) { return qvhost::nativeStrokeBegin(x, y, tool); }
+MOS_ENTRY(void, nativeStrokeMove)(float x, float y) { qvhost::nativeStrokeMove(x, y); }
+MOS_ENTRY(void, nativeStrokeEnd)() { qvhost::nativeStrokeEnd(); }
+MOS_ENTRY(void, nativeSetHover)(int on, float x, float y) { qvhost::nativeSetHover(on != 0, x, y); }
 
 namespace {
 QVMosGuiBoard* boardLayer() {
