@@ -44,6 +44,7 @@ public:
     std::string getDataDir(const std::string& puzzleId) override { return QVAppUtils::getDataDir(puzzleId); }
 
     void alertCursorTip() override { alertCursorTipJNI(); }
+    void toastMessage(const std::string& text) override { QVAppUtils::toastMessage(eng::String::create(text)); }
     void requestDisplayPause() override { GenericApplication::pauseDirector(); }
     void requestDisplayResume() override { GenericApplication::playDirector(); }
 

@@ -62,6 +62,8 @@ public:
 
     // Asks the host to show the cursor tip.
     virtual void alertCursorTip() = 0;
+    // A short text for the host to show (its toast); nothing by default.
+    virtual void toastMessage(const std::string& text) { (void)text; }
 
     // The board layers ask to pause and resume the display around touches
     // and animations.

@@ -3,6 +3,7 @@
 // calls the C++ entry of the same name (mosaro/app/QVMosHostEntries.h).
 #include <jni.h>
 
+#include "engine/platform/JniHost.h"
 #include "mosaro/app/QVMosHostEntries.h"
 
 namespace {
@@ -44,4 +45,8 @@ MOS_ENTRY(void, nativeStrokeMove)(JNIEnv*, jobject, jfloat x, jfloat y) { qvhost
 MOS_ENTRY(void, nativeStrokeEnd)(JNIEnv*, jobject) { qvhost::nativeStrokeEnd(); }
 MOS_ENTRY(void, nativeSetHover)(JNIEnv*, jobject, jboolean on, jfloat x, jfloat y) {
     qvhost::nativeSetHover(on == JNI_TRUE, x, y);
+}
+MOS_ENTRY(jbyteArray, nativeGetColorSymbol)(JNIEnv* env, jobject, jint id, jint side) {
+    const std::vector<uint8_t> coverage = qvhost::nativeGetColorSymbol(id, side);
+    return coverage.empty() ? nullptr : eng::bytesToJbyteArray(env, coverage.data(), coverage.size());
 }

@@ -7,6 +7,7 @@
 #include "generic/format/QVGenFormatColor.h"
 #include "generic/format/QVGenFormatPalette.h"
 #include "mosaro/format/QVMosFormatData.h"
+#include "mosaro/gui/QVMosColorSymbols.h"
 #include "mosaro/gui/board/QVMosGuiBoard.h"
 #include "mosaro/model/QVMosModelBoard.h"
 
@@ -108,6 +109,11 @@ void nativeStrokeEnd() {
 }
 void nativeSetHover(bool on, float x, float y) {
     if (QVMosGuiBoard* layer = guardedGameBoardLayer()) layer->setHover(on, eng::Point(x, y));
+}
+
+std::vector<uint8_t> nativeGetColorSymbol(int32_t id, int32_t side) {
+    if (id < 1 || id > QVMosColorSymbols::kMaxSymbol || side < 1 || side > 256) return {};
+    return QVMosColorSymbols::coverage(id, side);
 }
 
 }  // namespace qvhost

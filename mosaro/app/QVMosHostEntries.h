@@ -29,6 +29,11 @@ int32_t nativeGetRulersState();           // 1
 void nativeSetRulersState(int32_t state);
 bool nativeGetAlternateBarPinned();       // true
 void nativeSetAlternateBarPinned(bool pinned);
+// The colour symbol of palette colour `id` (1..255) as `side` x `side`
+// coverage bytes (0..255, first row at the top), for the host's palette to
+// draw as the board does; empty for an id or side (1..256) outside those.
+// Needs no open puzzle.
+std::vector<uint8_t> nativeGetColorSymbol(int32_t id, int32_t side);
 
 // Mouse and keyboard play. Points are the host surface's pixels, y down, as
 // touches are; a tool is a cell value to paint with (0 the blank, 1.. a

@@ -87,6 +87,12 @@ public:
     bool updateAllHintsLocation(eng::Array* clues, eng::Array* line);
     bool updateLayerHintsLocation(eng::Array* clues, eng::Array* line);
 
+    // --- fix errors (QVMosModelBoardFix.cpp) ----------------------------------------
+    // Every cell whose value differs from the solution (a wrong colour, or a
+    // colour or blank where the solution differs) becomes empty, as one undo
+    // step; returns how many. Nothing on a solved board.
+    int32_t fixErrors();
+
     // --- markers -------------------------------------------------------------------
     // False outside the board or when the cell has no marker entry.
     bool cellMarker(int32_t index);

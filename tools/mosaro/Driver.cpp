@@ -27,6 +27,7 @@
 #include "generic/app/QVRenderer.h"
 #include "mosaro/app/QVMosHostEntries.h"
 #include "mosaro/app/QVMosPuzzleFactory.h"
+#include "tools/mosaro/AssistantCommands.h"
 #include "tools/mosaro/BoardCommands.h"
 #include "tools/mosaro/GestureCommands.h"
 
@@ -523,6 +524,14 @@ const std::vector<Driver::Command>& Driver::commands() {
          }},
         {"check", "check", "the host's show-errors entry: crosses on the wrong cells", 0, 0,
          [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeShowErrors(); }; }},
+        {"hint-step", "hint-step", "the host's show-assistant entry, then paints the cells the hint shows (one move)", 0,
+         0,
+         [](Driver& d, const Words&, std::string& error) -> Action {
+             if (!ready(gestures::checkBoard(), error)) return nullptr;
+             return [&d] { d.print(assistant::hintStep()); };
+         }},
+        {"fix", "fix", "the host's fix-errors entry: every wrong cell back to empty, one undo step", 0, 0,
+         [](Driver&, const Words&, std::string&) -> Action { return [] { qvhost::nativeFixErrors(); }; }},
         {"freeze", "freeze 0|1", "the host freezes the clue panes (1) or frees them (0)", 1, 1,
          [](Driver&, const Words& w, std::string& error) -> Action {
              int v = 0;

@@ -148,6 +148,7 @@ bool QVMosGuiBoard::init() {
     observeModel(NOTIFY_ACTION_COLOR_CHANGE, &QVMosGuiBoard::onActionColorChange);
     observe(kNotifyPanesStateChange, &QVMosGuiBoard::onActionPanesState);
     observe(kNotifyRulersStateChange, &QVMosGuiBoard::onActionRulersState);
+    observeCoach();
     return true;
 }
 
@@ -238,6 +239,7 @@ void QVMosGuiBoard::initializeGui() {
     layoutPass_ = false;
     if (!precisionCursorMode_ && rulersState_ == kMosRulersLocked) snapCursorToRulers();
     refreshCursorLocation(eng::Point(0, 0));
+    updateColorSymbols();
 }
 
 // The three panes and the board's own holders; the numbering holder's corner

@@ -25,6 +25,8 @@
 //   QVMosGuiBoardCursor.cpp        precision cursor and rulers
 //   QVMosGuiBoardGeometry.cpp      what lies under a point, where a cell or clue lies, visible bounds
 //   QVMosGuiBoardDrawNode.cpp      the pane node, which draws its lines through drawNode
+//   QVMosGuiBoardAssistant.cpp     the assistant's hint overlay, fix errors
+//   QVMosGuiBoardSymbols.cpp       colour symbols on cells and clues
 #pragma once
 
 #include <cstdint>
@@ -44,11 +46,13 @@
 #include "generic/model/QVGenModelPosition.h"
 #include "mosaro/gui/QVMosCompletedLineNode.h"
 #include "mosaro/gui/QVMosCropNode.h"
+#include "mosaro/gui/QVMosHintNode.h"
 #include "mosaro/gui/board/QVMosGuiBoardDrawNode.h"
 #include "mosaro/gui/board/QVMosGuiBoardDrawNodeDelegate.h"
 #include "mosaro/gui/QVMosMaskHintsNode.h"
 #include "mosaro/gui/QVMosRulerNode.h"
 #include "mosaro/gui/QVMosSquareCursor.h"
+#include "mosaro/solver/Assistant.h"
 
 class QVMosModelBoard;
 
@@ -138,6 +142,7 @@ extern const char* const SETTING_CHECK_OFF_HINTS;     // "Settings-CheckOffHints
 extern const char* const SETTING_MARK_BLANK_CELLS;    // "Settings-MarkBlankCells"
 extern const char* const SETTING_SHOW_COORDINATES;    // "Settings-ShowCoordinates"
 extern const char* const SETTING_SHOW_BLOCK_COUNTER;  // "Settings-ShowBlockCounter"
+extern const char* const SETTING_COLOR_SYMBOLS;       // "Settings-ColorSymbols"
 
 class QVMosGuiBoard : public QVGenGuiBoard, public QVMosGuiBoardDrawNodeDelegate, public QVGenGuiGesturesDelegate {
 public:
@@ -421,6 +426,33 @@ public:
     // from `before` to `q` (board points).
     void limitAtFrozenPanes(eng::Point& q);
 
+    // --- assistant and fix errors (QVMosGuiBoardAssistant.cpp) ------------------
+    // Observes "showAssistant", "fixPuzzle", "actionsShowed", the changes
+    // that make a shown hint stale and those the colour symbols follow.
+    void observeCoach();
+    // Finds the next step, shows it over the board (nothing is painted) and
+    // gives its sentence to the host.
+    void onActionShowAssistant(eng::Ref* payload);
+    // Takes back every cell the solution contradicts (one undo step) and
+    // tells the host how many.
+    void onActionFixPuzzle(eng::Ref* payload);
+    // The next step from the model's cells, not shown.
+    mosaro_solver::Hint findAssistantHint();
+    // Clears the hint overlay (the next touch, a timeout, a change).
+    void hideAssistant();
+    // The hint on screen, if any.
+    const std::optional<mosaro_solver::Hint>& getAssistantHint() const { return assistantHint_; }
+    QVMosHintNode* getGridHintNode() const { return gridHintNode_.get(); }
+
+    // --- colour symbols (QVMosGuiBoardSymbols.cpp) -------------------------------
+    // Reads "Settings-ColorSymbols" and builds or drops the glyphs.
+    void updateColorSymbols();
+    void updateCellSymbol(int32_t index);
+    void updateHintSymbol(int32_t index);
+    bool getColorSymbols() const { return colorSymbols_; }
+    eng::Sprite* getCellSymbolSprite(int32_t index) const { return spriteAt(cellSymbolSprites_, index); }
+    eng::Sprite* getHintSymbolSprite(int32_t index) const { return spriteAt(hintSymbolSprites_, index); }
+
     // --- read access (tests, the driver) -------------------------------------
     QVMosGuiBoardDrawNode* getGridPane() const { return gridPane_.get(); }
     QVMosGuiBoardDrawNode* getTopPane() const { return topPane_.get(); }
@@ -593,6 +625,20 @@ protected:
         int32_t count;
     };
     std::optional<KnownRun> runs_[2];
+
+    // --- assistant -------------------------------------------------------------------
+    eng::RefPtr<QVMosHintNode> gridHintNode_;
+    eng::RefPtr<QVMosHintNode> leftHintNode_;
+    eng::RefPtr<QVMosHintNode> topHintNode_;
+    std::optional<mosaro_solver::Hint> assistantHint_;
+
+    // --- colour symbols --------------------------------------------------------------
+    bool colorSymbols_ = false;
+    eng::RefPtr<eng::SpriteBatchNode> cellSymbolBatch_;
+    eng::RefPtr<eng::SpriteBatchNode> leftSymbolBatch_;
+    eng::RefPtr<eng::SpriteBatchNode> topSymbolBatch_;
+    std::vector<eng::RefPtr<eng::Sprite>> cellSymbolSprites_;  // per cell
+    std::vector<eng::RefPtr<eng::Sprite>> hintSymbolSprites_;  // per clue
 
 private:
     // --- the steps of initializeGui, in order (QVMosGuiBoard.cpp) ------------

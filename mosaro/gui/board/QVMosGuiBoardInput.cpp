@@ -47,6 +47,7 @@ bool QVMosGuiBoard::handleMultiEndGesture(const eng::Point&) { return true; }
 bool QVMosGuiBoard::onTouchBegan(eng::Touch* touch) {
     if (strokeActive_) return false;  // a mouse line is being painted
     QVGenEnvironment::get().requestDisplayResume();
+    hideAssistant();
     if (!touchBeginPoint_)
         touchBeginPoint_ = precisionCursorMode_ ? getCursorBoardPoint() : convertToNodeSpace(touch->getLocation());
     return gesturesManager_ ? gesturesManager_->touchBegan(touch) : false;

@@ -61,4 +61,10 @@ public class MosPuzzleActivity extends GenPuzzleActivity {
 
     /** Shows the row and the column under the point in a light band; off hides it. */
     public native void nativeSetHover(boolean on, float x, float y);
+
+    /**
+     * The colour symbol of palette colour {@code id} (1 to 255): {@code side} x {@code side} coverage bytes
+     * (0 to 255 read unsigned, first row at the top), or null for an id or a side (1 to 256) outside those.
+     */
+    public native byte[] nativeGetColorSymbol(int id, int side);
 }

@@ -61,4 +61,19 @@ class NoPuzzleEntriesTest {
         a.nativeSetPuzzle("");
         assertDefaults(a);
     }
+
+    @Test
+    void colourSymbolsNeedNoPuzzle() {
+        MosPuzzleActivity a = new MosPuzzleActivity();
+        byte[] disc = a.nativeGetColorSymbol(1, 16), square = a.nativeGetColorSymbol(2, 16);
+        assertEquals(256, disc.length);
+        assertEquals(256, a.nativeGetColorSymbol(255, 16).length);
+        assertFalse(java.util.Arrays.equals(disc, square));
+        assertEquals((byte) 0xFF, disc[8 * 16 + 8], "the centre is inked");
+        assertEquals(0, disc[0], "the corner is clear");
+        assertNull(a.nativeGetColorSymbol(0, 16));
+        assertNull(a.nativeGetColorSymbol(256, 16));
+        assertNull(a.nativeGetColorSymbol(1, 0));
+        assertNull(a.nativeGetColorSymbol(1, 257));
+    }
 }

@@ -67,6 +67,8 @@ final class PuzzleScreen extends JPanel {
     private final JButton check = button("Check", "check", "Count the errors and show them");
     private final JButton restart = button("Restart", "restart", "Clear the board and the play time");
     private final JButton solution = button("Show solution", "solution", "Fill in the picture");
+    private final JButton hint = button("Hint", "hint", "Show and explain the next logical step");
+    private final JButton fix = button("Fix errors", "fix", "Take back every cell that does not belong to the picture");
     private final Timer clock;
     private String puzzleId;
     private State state;
@@ -134,6 +136,8 @@ final class PuzzleScreen extends JPanel {
                 });
             }
         });
+        hint.addActionListener(e -> command(activity::nativeShowAssistant));
+        fix.addActionListener(e -> command(activity::nativeFixErrors));
         freeze.setName("freeze");
         freeze.setToolTipText("Keep the clue panes on screen while the grid moves (F)");
         freeze.addActionListener(e -> {
@@ -156,7 +160,7 @@ final class PuzzleScreen extends JPanel {
         more.setName("more");
         more.setToolTipText("More commands");
         more.addActionListener(e -> showAlternate(more.isSelected() || pin.isSelected()));
-        for (JComponent c : new JComponent[] {check, restart, solution, freeze, rulers, pin}) alternate.add(c);
+        for (JComponent c : new JComponent[] {check, hint, fix, restart, solution, freeze, rulers, pin}) alternate.add(c);
         // Keys belong to the board: Space, Enter and the arrows must not press or turn a control.
         for (JComponent c : new JComponent[] {more, freeze, rulers, pin}) c.setFocusable(false);
         alternate.setName("alternate");
@@ -326,6 +330,7 @@ final class PuzzleScreen extends JPanel {
         }, written -> {
             if (!written) app.toasts.show("Settings could not be saved; they apply until you quit");
             refresh();
+            refreshSymbols();
         })).setVisible(true);
         focusBoard();
     }
@@ -394,6 +399,8 @@ final class PuzzleScreen extends JPanel {
                 w.setEnabled(!s.solved());
             }
             check.setEnabled(!s.solved());
+            hint.setEnabled(!s.solved());
+            fix.setEnabled(!s.solved());
             solution.setEnabled(!s.solved());
             freeze.setSelected(s.freeze());
             rulers.setSelectedIndex(
@@ -424,12 +431,30 @@ final class PuzzleScreen extends JPanel {
         }
         palette.revalidate();
         palette.repaint();
+        refreshSymbols();
+    }
+
+    /** Draws the colour symbols on the swatches when the stored setting asks for them. */
+    void refreshSymbols() {
+        int count = 0;  // the largest colour of a swatch (the blank tool, 0, has no symbol)
+        for (Swatch w : swatches) count = Math.max(count, w.colour);
+        int last = count;
+        app.core.callThen(() -> {
+            byte[][] glyphs = new byte[last + 1][];
+            if (!GenAppUtils.nativeGetBoolSetting(ColorSymbols.SETTING, false)) return glyphs;
+            for (int i = 1; i <= last; ++i) glyphs[i] = activity.nativeGetColorSymbol(i, ColorSymbols.SIDE);
+            return glyphs;
+        }, glyphs -> {
+            for (Swatch w : swatches)
+                if (w.colour < glyphs.length) w.setSymbol(ColorSymbols.image(glyphs[w.colour], w.rgb));
+        });
     }
 
     /** A palette button: the colour, its key number, a ring when current. */
     static final class Swatch extends JToggleButton {
         final int colour;
         final Color rgb;
+        private java.awt.image.BufferedImage symbol;  // the colour symbol, when shown
 
         Swatch(int colour, int rgb) {
             this.colour = colour;
@@ -442,6 +467,11 @@ final class PuzzleScreen extends JPanel {
             setFocusable(false);
             setContentAreaFilled(false);
             setBorderPainted(false);
+        }
+
+        void setSymbol(java.awt.image.BufferedImage image) {
+            symbol = image;
+            repaint();
         }
 
         @Override
@@ -466,6 +496,8 @@ final class PuzzleScreen extends JPanel {
                 g2.setStroke(new BasicStroke(2.5f, BasicStroke.CAP_ROUND, BasicStroke.JOIN_ROUND));
                 g2.drawLine(x + m, y + m, x + s - m, y + s - m);
                 g2.drawLine(x + s - m, y + m, x + m, y + s - m);
+            } else if (symbol != null) {
+                g2.drawImage(symbol, (getWidth() - symbol.getWidth()) / 2, (getHeight() - symbol.getHeight()) / 2, null);
             } else if (colour <= 9) {
                 boolean dark = (rgb.getRed() * 299 + rgb.getGreen() * 587 + rgb.getBlue() * 114) / 1000 < 140;
                 g2.setColor(dark ? Color.WHITE : Color.BLACK);

@@ -12,7 +12,7 @@ import javax.swing.JCheckBox;
 import javax.swing.JDialog;
 import javax.swing.JPanel;
 
-/** The six board preferences, read from and written to the core's stored settings. */
+/** The board preferences, read from and written to the core's stored settings. */
 final class SettingsDialog extends JDialog {
     /** Key, label and default of each preference, in the order shown. */
     static final String[][] SETTINGS = {
@@ -22,6 +22,7 @@ final class SettingsDialog extends JDialog {
         {"Settings-MarkBlankCells", "Mark blank cells automatically", "false"},
         {"Settings-ShowCoordinates", "Show row and column numbers", "true"},
         {"Settings-ShowBlockCounter", "Show the run counter while dragging", "true"},
+        {ColorSymbols.SETTING, "Colour symbols (tell colours apart by shape)", "false"},
     };
 
     /** Applies a changed set of values (key to value); called on the Swing thread when OK is pressed. */

@@ -269,6 +269,31 @@ class DesktopWindowTest {
     }
 
     @Test
+    @Order(5)
+    void hintExplainsWithoutPaintingAndFixErrorsCountsTheMistakes() throws Exception {
+        int[] before = app.core.call(() -> new int[] {app.activity.nativeHasUndo() ? 1 : 0,
+                                                      app.activity.nativeGetErrorsCount()});
+        int toasts = onSwing(() -> app.toasts.history().size());
+        click(centreOf(named(app.puzzleScreen, "hint", AbstractButton.class)));
+        waitUntil(() -> app.toasts.history().size() > toasts, 3000);
+        String said = onSwing(() -> app.toasts.history().get(toasts));
+        assertTrue(said.matches("(Row|Column) \\d+.*\\.|Try row.*|.*mistake.*"), said);
+        int[] after = app.core.call(() -> new int[] {app.activity.nativeHasUndo() ? 1 : 0,
+                                                     app.activity.nativeGetErrorsCount()});
+        assertArrayEquals(before, after, "a hint paints nothing");
+        screenshot("hint.png");
+
+        int next = onSwing(() -> app.toasts.history().size());
+        click(centreOf(named(app.puzzleScreen, "fix", AbstractButton.class)));
+        waitUntil(() -> app.toasts.history().size() > next, 3000);
+        String fixed = onSwing(() -> app.toasts.history().get(next));
+        String expected = before[1] == 0 ? "No mistakes" : before[1] == 1 ? "1 mistake taken back"
+                                                                         : before[1] + " mistakes taken back";
+        assertEquals(expected, fixed);
+        assertEquals(0, (int) app.core.call(app.activity::nativeGetErrorsCount));
+    }
+
+    @Test
     @Order(6)
     void leavingWritesTheFilesAndReopeningGoesOn() throws Exception {
         Thread.sleep(1100);  // at least a second of play
