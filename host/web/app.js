@@ -16,7 +16,9 @@
     ["Settings-MarkBlankCells", "Mark blank cells automatically", false],
     ["Settings-ShowCoordinates", "Show row and column numbers", true],
     ["Settings-ShowBlockCounter", "Show the run counter while dragging", true],
+    ["Settings-ColorSymbols", "Colour symbols (tell colours apart by shape)", false],
   ];
+  const SYMBOL_SIDE = 22;  // glyph side on a swatch, in CSS pixels
 
   const formatTime = (seconds) => {
     const h = Math.floor(seconds / 3600), m = Math.floor(seconds / 60) % 60, s = Math.floor(seconds % 60);
@@ -207,7 +209,7 @@
       solutionShown = false;
     }
     wasSolved = solved;
-    $("#check").disabled = $("#solution").disabled = solved;
+    for (const b of ["#check", "#hint", "#fix", "#solution"]) $(b).disabled = solved;
     document.body.classList.toggle("solved", solved);
     $("#freeze").classList.toggle("on", !!a.nativeGetPanesFreeze());
     $("#rulers").textContent = RULERS[a.nativeGetRulersState()] || RULERS[1];
@@ -216,19 +218,49 @@
     const bar = $("#palette");
     if (bar.childElementCount !== colours.length) {
       bar.textContent = "";
+      symbolsShown = null;
       colours.forEach((rgb, k) => {
         const b = document.createElement("button");
         b.className = "swatch";
         b.dataset.colour = String(k);
         b.title = k === 0 ? "Blank (mark)" : `Colour ${k}`;
         b.style.background = hex(rgb);
+        b.dataset.rgb = String(rgb);
         b.addEventListener("click", () => chooseColour(k));
         b.addEventListener("mousedown", (ev) => ev.preventDefault());
         bar.appendChild(b);
       });
     }
     [...bar.children].forEach((b, k) => b.classList.toggle("current", k === cur));
+    refreshSymbols();
     refreshTime();
+  }
+  // The colour symbols on the swatches (the board's own glyphs) while the setting is on.
+  let symbolsShown = null;
+  function refreshSymbols() {
+    const bar = $("#palette");
+    const on = !!H.appUtils.nativeGetBoolSetting("Settings-ColorSymbols", 0);
+    const key = `${on} ${bar.childElementCount} ${window.devicePixelRatio || 1}`;
+    if (key === symbolsShown) return;
+    symbolsShown = key;
+    [...bar.children].forEach((b, k) => {
+      b.textContent = "";
+      const side = Math.round(SYMBOL_SIDE * (window.devicePixelRatio || 1));
+      const coverage = on && k > 0 ? H.activity.nativeGetColorSymbol(k, side) : null;
+      if (!coverage) return;
+      const rgb = parseInt(b.dataset.rgb, 10);
+      const dark = (((rgb >> 16) & 255) * 299 + ((rgb >> 8) & 255) * 587 + (rgb & 255) * 114) / 1000 < 140;
+      const ink = dark ? 255 : 0;
+      const c = document.createElement("canvas");
+      c.width = c.height = side;
+      c.className = "symbol";
+      const g = c.getContext("2d"), img = g.createImageData(side, side);
+      for (let i = 0; i < coverage.length; i++) {
+        img.data.set([ink, ink, ink, coverage[i]], i * 4);
+      }
+      g.putImageData(img, 0, 0);
+      b.appendChild(c);
+    });
   }
   function chooseColour(k) {
     const colours = H.activity.nativeGetColors() || [];
@@ -256,6 +288,10 @@
       H.activity.nativeShowErrors();
       toast(n === 0 ? "No errors so far" : `${n} error${n === 1 ? "" : "s"}`);
     }));
+    // The coach: the next logical step shown and explained (a toast from the core), nothing painted;
+    // and every cell that does not belong to the picture taken back, as one undo step.
+    $("#hint").addEventListener("click", command(() => H.activity.nativeShowAssistant()));
+    $("#fix").addEventListener("click", command(() => H.activity.nativeFixErrors()));
     $("#restart").addEventListener("click", command(() => {
       if (confirm("Start this puzzle again? The board and the play time are cleared.")) H.activity.nativeRestart();
     }));

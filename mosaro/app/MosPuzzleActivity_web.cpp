@@ -3,7 +3,9 @@
 // board's geometry that its tests and its catalogue ask.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
@@ -34,6 +36,14 @@ MOS_ENTRY(int, nativeGetRulersState)() { return qvhost::nativeGetRulersState(); 
 MOS_ENTRY(void, nativeSetRulersState)(int state) { qvhost::nativeSetRulersState(state); }
 MOS_ENTRY(int, nativeGetAlternateBarPinned)() { return qvhost::nativeGetAlternateBarPinned(); }
 MOS_ENTRY(void, nativeSetAlternateBarPinned)(int pinned) { qvhost::nativeSetAlternateBarPinned(pinned != 0); }
+// Writes the colour symbol of colour `id` as `side` x `side` coverage bytes to
+// `out` when `capacity` holds them; the count of bytes, or 0 for no symbol.
+MOS_ENTRY(int, nativeGetColorSymbol)(int id, int side, uint8_t* out, int capacity) {
+    const std::vector<uint8_t> coverage = qvhost::nativeGetColorSymbol(id, side);
+    if (coverage.empty() || !out || capacity < int(coverage.size())) return 0;
+    std::copy(coverage.begin(), coverage.end(), out);
+    return int(coverage.size());
+}
 // Mouse and keyboard play: points in the canvas's pixels, y down; a tool is 0
 // (the blank), a colour, or -1 for the current colour.
 MOS_ENTRY(float, nativeZoomAt)(float factor, float x, float y) { return qvhost::nativeZoomAt(factor, x, y); }

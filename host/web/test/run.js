@@ -447,6 +447,37 @@ async function desktop(url) {
     const lum = (shot, r, c) => cellPoint(page, r, c).then((p) => luminance(shot.at(Math.round(p.x), Math.round(p.y))));
     const inBand = (await lum(plain, 6, 2)) - (await lum(shaded, 6, 2)), offBand = (await lum(plain, 3, 2)) - (await lum(shaded, 3, 2));
     check(Math.abs(inBand) > 3 && Math.abs(offBand) < 1, `hovering shades the row and column (cell 6,2 changed by ${inBand.toFixed(1)}, 3,2 by ${offBand.toFixed(1)})`);
+    // The coach: a hint explains a step in a toast and paints nothing; Fix errors takes a wrong cell back.
+    const toastAfter = async (sel) => {
+      await page.eval("document.getElementById('toasts').textContent = ''; 1");
+      await click(page, await elementCentre(page, sel));
+      return page.waitFor("document.querySelector('#toasts .toast')?.textContent", 5000).catch(() => "");
+    };
+    const before = await grid(page);
+    const said = await toastAfter("#hint");
+    await nextFrames(page);  // (the hint's outline keeps drawing until it is cleared)
+    await screenshot(page, "desktop-hint.png");
+    check(!!said && JSON.stringify(await grid(page)) === JSON.stringify(before), `a hint shows a toast and paints nothing ("${said}")`);
+    const picture = await solutionOf(page, "MOSA0003");
+    const wrong = [...Array(20).keys()].flatMap((r) => [...Array(20).keys()].map((c) => [r, c]))
+      .find(([r, c]) => picture[r][c] === 0 && before[r][c] === -1);
+    await click(page, await cellPoint(page, wrong[0], wrong[1]));
+    await settle(page);
+    const painted = await cellValue(page, wrong[0], wrong[1]);
+    const fixed = await toastAfter("#fix");
+    await settle(page);
+    const after = await grid(page);
+    const mistakes = after.flatMap((row, r) => row.filter((v, c) => v !== -1 && v !== picture[r][c] && !(v === 0 && picture[r][c] === 0)));
+    check(painted > 0 && after[wrong[0]][wrong[1]] === -1 && mistakes.length === 0,
+          `Fix errors empties a wrong cell (${wrong}: ${painted} -> ${after[wrong[0]][wrong[1]]}; "${fixed}")`);
+    // Colour symbols, set in the dialog: a glyph on each colour's swatch (and on the board's cells).
+    await click(page, await elementCentre(page, "#settings"));
+    await click(page, await elementCentre(page, '#settings-list input[data-key="Settings-ColorSymbols"]'));
+    await click(page, await elementCentre(page, "#settings-close"));
+    await settle(page);
+    const glyphs = await page.eval("[...document.querySelectorAll('#palette .swatch')].map((b) => b.querySelectorAll('canvas.symbol').length).join('')");
+    await screenshot(page, "desktop-symbols.png");
+    check(/^01+$/.test(glyphs), `colour symbols show on the colours' swatches (${glyphs})`);
     check(page.errors.length === 0, "no console error, exception or unhandled rejection" + (page.errors.length ? ":\n    " + page.errors.join("\n    ") : ""));
   } finally {
     await browser.close();
