@@ -170,7 +170,11 @@
       text.children[2].className = e.solved ? "solved" : "";
       li.append(tile, text);
       li.addEventListener("click", () => openPuzzle(e.id, e.name || e.id));
-      li.addEventListener("keydown", (ev) => { if (ev.key === "Enter") openPuzzle(e.id, e.name || e.id); });
+      li.addEventListener("keydown", (ev) => {
+        if (ev.key !== "Enter") return;
+        ev.stopPropagation();  // the Enter that opens the puzzle is no tap on its board
+        openPuzzle(e.id, e.name || e.id);
+      });
       list.appendChild(li);
     }
   }
@@ -476,8 +480,10 @@
   const zoomAtCursor = (factor) => act((a) => a.nativeZoomAtCursor(factor));
   const zoomToFit = () => act((a) => a.nativeZoomToFit());
   const ARROWS = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
+  // Space and Enter on a button reached by Tab press that button, not the board.
+  const onButton = (ev) => (ev.key === " " || ev.key === "Enter") && document.activeElement?.tagName === "BUTTON";
   function onKey(ev) {
-    if (!current || !$("#settings-dialog").hidden) return;
+    if (!current || !$("#settings-dialog").hidden || onButton(ev)) return;
     const ctrl = ev.ctrlKey || ev.metaKey || ev.altKey, k = ev.key.toLowerCase();
     // Keys belong to the board: Space and Enter press no button of the bars.
     if (ev.key === " " || ev.key === "Enter" || ARROWS[ev.key]) ev.preventDefault();
@@ -505,6 +511,7 @@
   function onKeyUp(ev) {
     if (ev.key !== " " || !spaceHeld) return;
     spaceHeld = false;
+    if (onButton(ev)) return;
     ev.preventDefault();
     if (current && !spacePanned && $("#settings-dialog").hidden) tapAtCursor(CURRENT_TOOL);
   }
