@@ -21,16 +21,7 @@
 
 namespace {
 
-// Runs `mosaro ARGS` from the project's root, standard error joined.
-int mosaro(const std::string& args, std::string* out) {
-    const std::string command = "cd '" + testenv::sourceDir() + "' && '" + MOSARO_DRIVER + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out->append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testenv::runMosaro;
 
 std::string cafPath(const testenv::TempDir& root, const std::string& id) {
     return root.file("mosaro/puzzles/" + id.substr(0, id.size() - 2) + "/" + id + "/caf.xml");
@@ -80,7 +71,7 @@ TEST(Import, EachFormatRoundTripsToAPuzzleFileThatPlays) {
     testenv::TempDir root;
     std::string out;
     const std::string fx = "tests/import/fixtures/";
-    EXPECT_EQ(1, mosaro("import " + fx + "puzzles.xml " + fx + "heart.non " + fx + "heart-goal.non --data-root '" +
+    EXPECT_EQ(1, runMosaro("import " + fx + "puzzles.xml " + fx + "heart.non " + fx + "heart-goal.non --data-root '" +
                             root.path() + "' --variant T --serial 7",
                         &out));
     EXPECT_EQ("MOST0007 4\u00d74 3 colours: line-solvable (1 passes)\n"
@@ -138,7 +129,7 @@ TEST(Import, PngIsQuantisedAndScaled) {
     ASSERT_TRUE(image->saveToPng(root.file("tri.png")));
 
     std::string out;
-    EXPECT_EQ(0, mosaro("import '" + root.file("tri.png") + "' --data-root '" + root.path() + "' --size 6 4", &out));
+    EXPECT_EQ(0, runMosaro("import '" + root.file("tri.png") + "' --data-root '" + root.path() + "' --size 6 4", &out));
     EXPECT_EQ("MOSI0001 6\u00d74 3 colours: line-solvable (2 passes)\ninstalled MOSI0001\n", out);
     const Installed p = readInstalled(cafPath(root, "MOSI0001"));
     // blue (7 cells) is 1, green (5) is 2, red (4) is 3
@@ -149,7 +140,7 @@ TEST(Import, PngIsQuantisedAndScaled) {
 
     // Two colours asked for: the nearest two of the three merge.
     out.clear();
-    EXPECT_EQ(0, mosaro("import '" + root.file("tri.png") + "' --data-root '" + root.path() +
+    EXPECT_EQ(0, runMosaro("import '" + root.file("tri.png") + "' --data-root '" + root.path() +
                             "' --size 6 4 --colors 2 --serial 2",
                         &out));
     EXPECT_EQ(3u, readInstalled(cafPath(root, "MOSI0002")).palette.size()) << out;
@@ -184,7 +175,7 @@ TEST(Import, BadInputNamesFileAndLineAndTheBatchGoesOn) {
         files += " '" + root.file(b.file) + "'";
     }
     std::string out;
-    EXPECT_EQ(1, mosaro("import" + files + " '" + root.file("missing.non") + "' tests/import/fixtures/heart.non --data-root '" +
+    EXPECT_EQ(1, runMosaro("import" + files + " '" + root.file("missing.non") + "' tests/import/fixtures/heart.non --data-root '" +
                             root.path() + "/data'",
                         &out));
     int serial = 1;
@@ -209,13 +200,13 @@ TEST(Import, NeverReplacesAnotherInstalledPuzzle) {
     testenv::TempDir root;
     std::string out;
     const std::string common = " --data-root '" + root.path() + "' --variant T";
-    ASSERT_EQ(0, mosaro("import tests/import/fixtures/heart.non" + common, &out)) << out;
+    ASSERT_EQ(0, runMosaro("import tests/import/fixtures/heart.non" + common, &out)) << out;
     const std::string before = testenv::readFile(cafPath(root, "MOST0001"));
     out.clear();
-    EXPECT_EQ(0, mosaro("import tests/import/fixtures/heart.non" + common, &out)) << "the same file again is fine";
+    EXPECT_EQ(0, runMosaro("import tests/import/fixtures/heart.non" + common, &out)) << "the same file again is fine";
     EXPECT_NE(std::string::npos, out.find("\ninstalled MOST0001\n")) << out;
     out.clear();
-    EXPECT_EQ(0, mosaro("import tests/import/fixtures/heart-goal.non" + common, &out));
+    EXPECT_EQ(0, runMosaro("import tests/import/fixtures/heart-goal.non" + common, &out));
     EXPECT_NE(std::string::npos, out.find("\ninstalled MOST0002 (MOST0001 is taken)\n")) << out;
     EXPECT_EQ(before, testenv::readFile(cafPath(root, "MOST0001")));
     EXPECT_EQ("Heart with goal", readInstalled(cafPath(root, "MOST0002")).text.at("name"));
@@ -224,7 +215,7 @@ TEST(Import, NeverReplacesAnotherInstalledPuzzle) {
     const std::string save = root.file("mosaro/puzzles/MOST00/MOST0003/save.xml");
     testenv::writeFile(save, "<save/>");
     out.clear();
-    EXPECT_EQ(0, mosaro("import tests/import/fixtures/heart.non tests/import/fixtures/heart-goal.non" + common +
+    EXPECT_EQ(0, runMosaro("import tests/import/fixtures/heart.non tests/import/fixtures/heart-goal.non" + common +
                             " --serial 2",
                         &out));
     EXPECT_EQ("MOST0002 5\u00d75 1 colours: line-solvable (3 passes)\n"
@@ -245,7 +236,7 @@ TEST(Import, ImportsAtOnceTakeIdsOfTheirOwn) {
         testenv::TempDir root;
         const std::string common = " --data-root '" + root.path() + "'";
         std::string out;
-        ASSERT_EQ(0, mosaro("import tests/import/fixtures/heart.non" + common + " > '" + root.file("a.out") +
+        ASSERT_EQ(0, runMosaro("import tests/import/fixtures/heart.non" + common + " > '" + root.file("a.out") +
                                 "' & '" + MOSARO_DRIVER + "' import tests/import/fixtures/heart-goal.non" + common +
                                 " > '" + root.file("b.out") + "'; wait",
                             &out))
@@ -275,7 +266,7 @@ TEST(Import, TextsOfAnyBytesInstallAsXmlText) {
     testenv::writeFile(root.file("set.xml"), "<puzzle><title>Caf\xc3\xa9 &#1;&#x1F;bar</title>"
                                              "<solution><image>|X.|\n|.X|\n|XX|</image></solution></puzzle>");
     std::string out;
-    EXPECT_EQ(0, mosaro("import '" + root.file("latin.non") + "' '" + root.file("ctl\x02name.non") + "' '" +
+    EXPECT_EQ(0, runMosaro("import '" + root.file("latin.non") + "' '" + root.file("ctl\x02name.non") + "' '" +
                             root.file("set.xml") + "' --data-root '" + root.path() + "'",
                         &out))
         << out;
@@ -297,7 +288,7 @@ TEST(Import, DifficultyIsTheGradeOfTheBundledPuzzles) {
     const std::vector<std::string> ids = {"MOSC0001", "MOSC0015", "MOSC0029", "MOSC0043", "MOSC0057"};
     std::string files, out;
     for (const std::string& id : ids) files += "puzzles/catalogue/" + id + ".xml ";
-    ASSERT_EQ(0, mosaro("import " + files + "--allow-guessing --data-root '" + root.path() + "'", &out)) << out;
+    ASSERT_EQ(0, runMosaro("import " + files + "--allow-guessing --data-root '" + root.path() + "'", &out)) << out;
     std::set<int> seen;
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(ids[i]);
@@ -317,9 +308,9 @@ TEST(Import, DifficultyIsTheGradeOfTheBundledPuzzles) {
 TEST(Solve, PrintsVerdictStatisticsAndSolutions) {
     testenv::TempDir root;
     std::string out;
-    ASSERT_EQ(0, mosaro("import tests/import/fixtures/heart.non --data-root '" + root.path() + "'", &out));
+    ASSERT_EQ(0, runMosaro("import tests/import/fixtures/heart.non --data-root '" + root.path() + "'", &out));
     out.clear();
-    EXPECT_EQ(0, mosaro("solve MOSI0001 --data-root '" + root.path() + "'", &out));
+    EXPECT_EQ(0, runMosaro("solve MOSI0001 --data-root '" + root.path() + "'", &out));
     EXPECT_EQ(0u, out.find("MOSI0001 5\u00d75 1 colours: line-solvable (3 passes)\nstatistics: ")) << out;
     EXPECT_NE(std::string::npos, out.find(" 3 passes, cells fixed per pass [19 3 3], 0 probes, ")) << out;
     EXPECT_NE(std::string::npos, out.find("solution:\n.1.1.\n11111\n11111\n.111.\n..1..\n")) << out;
@@ -327,13 +318,13 @@ TEST(Solve, PrintsVerdictStatisticsAndSolutions) {
     // A file holding several puzzles: each is solved; the ambiguous one
     // shows two solutions.
     out.clear();
-    EXPECT_EQ(1, mosaro("solve tests/import/fixtures/puzzles.xml", &out));
+    EXPECT_EQ(1, runMosaro("solve tests/import/fixtures/puzzles.xml", &out));
     EXPECT_NE(std::string::npos, out.find("puzzles#4 2\u00d72 1 colours: multiple solutions\n")) << out;
     EXPECT_NE(std::string::npos, out.find("solution 1:\n.1\n1.\nsolution 2:\n1.\n.1\n")) << out;
     EXPECT_NE(std::string::npos, out.find("puzzles#3 0\u00d70 0 colours: unreadable: ")) << out;
 
     out.clear();
-    EXPECT_EQ(1, mosaro("solve NOSUCH1 --data-root '" + root.path() + "'", &out));
+    EXPECT_EQ(1, runMosaro("solve NOSUCH1 --data-root '" + root.path() + "'", &out));
     EXPECT_NE(std::string::npos, out.find("NOSUCH1 0\u00d70 0 colours: unreadable: " + root.path() +
                                           "/mosaro/puzzles/NOSUC/NOSUCH1/caf.xml: open failed")) << out;
 }

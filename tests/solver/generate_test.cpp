@@ -19,15 +19,7 @@ namespace {
 
 using namespace mosaro_solver;
 
-int mosaro(const std::string& args, std::string* out) {
-    const std::string command = "cd '" + testenv::sourceDir() + "' && '" + MOSARO_DRIVER + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out->append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testenv::runMosaro;
 
 struct Read {
     int width = 0, height = 0, difficulty = 0;
@@ -74,7 +66,7 @@ TEST(Generate, FairPuzzlesOfTheGradeAskedFor) {
                                  " --seed " + std::to_string(c.seed) + " --out ";
         SCOPED_TRACE(args);
         std::string out;
-        ASSERT_EQ(0, mosaro(args + "'" + dir.file("a.xml") + "'", &out)) << out;
+        ASSERT_EQ(0, runMosaro(args + "'" + dir.file("a.xml") + "'", &out)) << out;
         const Read p = readPuzzle(dir.file("a.xml"));
         EXPECT_EQ(c.w, p.width);
         EXPECT_EQ(c.h, p.height);
@@ -98,7 +90,7 @@ TEST(Generate, FairPuzzlesOfTheGradeAskedFor) {
                 ASSERT_EQ(p.grid[size_t(y) * p.width + x], p.grid[size_t(y) * p.width + p.width - 1 - x]);
 
         out.clear();
-        ASSERT_EQ(0, mosaro(args + "'" + dir.file("b.xml") + "'", &out)) << out;
+        ASSERT_EQ(0, runMosaro(args + "'" + dir.file("b.xml") + "'", &out)) << out;
         EXPECT_EQ(testenv::readFile(dir.file("a.xml")), testenv::readFile(dir.file("b.xml"))) << "same seed, same file";
     }
 }
@@ -106,13 +98,13 @@ TEST(Generate, FairPuzzlesOfTheGradeAskedFor) {
 TEST(Generate, AnotherSeedAnotherPuzzleAndImportTakesIt) {
     testenv::TempDir dir;
     std::string out;
-    ASSERT_EQ(0, mosaro("generate --size 15 15 --colors 3 --seed 1 --out '" + dir.file("1.xml") + "'", &out)) << out;
-    ASSERT_EQ(0, mosaro("generate --size 15 15 --colors 3 --seed 2 --out '" + dir.file("2.xml") + "'", &out)) << out;
+    ASSERT_EQ(0, runMosaro("generate --size 15 15 --colors 3 --seed 1 --out '" + dir.file("1.xml") + "'", &out)) << out;
+    ASSERT_EQ(0, runMosaro("generate --size 15 15 --colors 3 --seed 2 --out '" + dir.file("2.xml") + "'", &out)) << out;
     EXPECT_NE(readPuzzle(dir.file("1.xml")).grid, readPuzzle(dir.file("2.xml")).grid);
     EXPECT_EQ("MOSG0001", readPuzzle(dir.file("1.xml")).id);
 
     out.clear();
-    EXPECT_EQ(0, mosaro("import '" + dir.file("1.xml") + "' --allow-guessing --data-root '" + dir.file("data") + "'", &out))
+    EXPECT_EQ(0, runMosaro("import '" + dir.file("1.xml") + "' --allow-guessing --data-root '" + dir.file("data") + "'", &out))
         << out;
     EXPECT_NE(std::string::npos, out.find("installed MOSI0001")) << out;
 }
@@ -133,7 +125,7 @@ TEST(Generate, RefusesBadArgumentsAndWritesNothing) {
     for (const auto& [args, status] : cases) {
         SCOPED_TRACE(args);
         std::string out;
-        EXPECT_EQ(status, mosaro("generate " + args, &out)) << out;
+        EXPECT_EQ(status, runMosaro("generate " + args, &out)) << out;
         EXPECT_NE(std::string::npos, out.find("mosaro generate: ")) << out;
         EXPECT_FALSE(std::ifstream(file).good());
     }

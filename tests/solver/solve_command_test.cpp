@@ -11,15 +11,7 @@
 
 namespace {
 
-int mosaro(const std::string& args, std::string* out) {
-    const std::string command = "cd '" + testenv::sourceDir() + "' && '" + MOSARO_DRIVER + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out->append(buf, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testenv::runMosaro;
 
 // A .non file of an n x n puzzle with one cell in each row and column: every
 // permutation matrix fits.
@@ -37,7 +29,7 @@ TEST(Solve, StatsExplainTheSearch) {
     // 6 x 6: probing the empty grid settles nothing, the search branches.
     testenv::TempDir dir;
     std::string out;
-    EXPECT_EQ(0, mosaro("solve '" + permutations(dir, 6) + "' --stats", &out));
+    EXPECT_EQ(0, runMosaro("solve '" + permutations(dir, 6) + "' --stats", &out));
     const std::regex explained(
         "perm6 6\u00d76 1 colours: multiple solutions\n"
         "statistics: [^\n]*\n"
@@ -55,7 +47,7 @@ TEST(Solve, StatsExplainTheSearch) {
     // 2 x 2, the two diagonals: probing the root meets both solutions, no
     // branch is needed.
     out.clear();
-    EXPECT_EQ(0, mosaro("solve '" + permutations(dir, 2) + "' --stats", &out));
+    EXPECT_EQ(0, runMosaro("solve '" + permutations(dir, 2) + "' --stats", &out));
     EXPECT_NE(std::string::npos, out.find("perm2 2\u00d72 1 colours: multiple solutions\nstatistics: 12 line solves, "
                                           "0 passes, cells fixed per pass [], 2 probes, ")) << out;
     EXPECT_NE(std::string::npos, out.find("search: 2 probes, 0 contradictions, 0 learned cells, 1 nodes, depth 0, "))
@@ -63,7 +55,7 @@ TEST(Solve, StatsExplainTheSearch) {
 
     // Only solve takes it.
     out.clear();
-    EXPECT_EQ(2, mosaro("import '" + permutations(dir, 2) + "' --data-root '" + dir.path() + "' --stats", &out));
+    EXPECT_EQ(2, runMosaro("import '" + permutations(dir, 2) + "' --data-root '" + dir.path() + "' --stats", &out));
     EXPECT_NE(std::string::npos, out.find("unknown option --stats")) << out;
 }
 

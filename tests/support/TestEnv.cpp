@@ -40,8 +40,10 @@ void writeFile(const std::string& path, const std::string& contents) {
 
 std::string sourceDir() { return MOSARO_SOURCE_DIR; }
 
-int runDriver(const std::string& args, std::string* out) {
-    std::string command = "cd '" + sourceDir() + "' && '" + MOSARO_DRIVER + "' run " + args + " 2>&1";
+int runDriver(const std::string& args, std::string* out) { return runMosaro("run " + args, out); }
+
+int runMosaro(const std::string& args, std::string* out) {
+    std::string command = "cd '" + sourceDir() + "' && '" + MOSARO_DRIVER + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buf[4096];

@@ -28,6 +28,11 @@ void writeFile(const std::string& path, const std::string& contents);
 // The project's root directory.
 std::string sourceDir();
 
+// Runs `mosaro ARGS` (any of the driver's commands) from the project's root
+// with standard error joined to standard output, which lands in *out.
+// Returns the exit status, or -1 when the driver did not exit.
+int runMosaro(const std::string& args, std::string* out);
+
 // Runs `mosaro run ARGS` from the project's root (scripts install "puzzles"
 // by relative path) with standard error joined to standard output, which
 // lands in *out. Returns the exit status, or -1 when the driver did not exit.
