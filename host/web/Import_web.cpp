@@ -55,7 +55,7 @@ std::string importFile(const std::string& name, const std::string& bytes) {
             ++who.serial;
             continue;
         }
-        who.difficulty = mosaro_driver::difficultyOf(r);
+        who.difficulty = mosaro_driver::importedDifficulty(p.puzzle);
         const mosaro_driver::InstallResult installed = mosaro_driver::installPuzzle(p, r.solutions[0], who);
         lines += installed.installed ? "installed " + installed.id + "\n"
                                      : "not installed " + installed.id + ": " + installed.error + "\n";

@@ -16,7 +16,9 @@
     ["Settings-MarkBlankCells", "Mark blank cells automatically", false],
     ["Settings-ShowCoordinates", "Show row and column numbers", true],
     ["Settings-ShowBlockCounter", "Show the run counter while dragging", true],
+    ["Settings-ColorSymbols", "Colour symbols (tell colours apart by shape)", false],
   ];
+  const SYMBOL_SIDE = 22;  // glyph side on a swatch, in CSS pixels
 
   const formatTime = (seconds) => {
     const h = Math.floor(seconds / 3600), m = Math.floor(seconds / 60) % 60, s = Math.floor(seconds % 60);
@@ -168,7 +170,11 @@
       text.children[2].className = e.solved ? "solved" : "";
       li.append(tile, text);
       li.addEventListener("click", () => openPuzzle(e.id, e.name || e.id));
-      li.addEventListener("keydown", (ev) => { if (ev.key === "Enter") openPuzzle(e.id, e.name || e.id); });
+      li.addEventListener("keydown", (ev) => {
+        if (ev.key !== "Enter") return;
+        ev.stopPropagation();  // the Enter that opens the puzzle is no tap on its board
+        openPuzzle(e.id, e.name || e.id);
+      });
       list.appendChild(li);
     }
   }
@@ -207,7 +213,7 @@
       solutionShown = false;
     }
     wasSolved = solved;
-    $("#check").disabled = $("#solution").disabled = solved;
+    for (const b of ["#check", "#hint", "#fix", "#solution"]) $(b).disabled = solved;
     document.body.classList.toggle("solved", solved);
     $("#freeze").classList.toggle("on", !!a.nativeGetPanesFreeze());
     $("#rulers").textContent = RULERS[a.nativeGetRulersState()] || RULERS[1];
@@ -216,18 +222,49 @@
     const bar = $("#palette");
     if (bar.childElementCount !== colours.length) {
       bar.textContent = "";
+      symbolsShown = null;
       colours.forEach((rgb, k) => {
         const b = document.createElement("button");
         b.className = "swatch";
         b.dataset.colour = String(k);
         b.title = k === 0 ? "Blank (mark)" : `Colour ${k}`;
         b.style.background = hex(rgb);
+        b.dataset.rgb = String(rgb);
         b.addEventListener("click", () => chooseColour(k));
+        b.addEventListener("mousedown", (ev) => ev.preventDefault());
         bar.appendChild(b);
       });
     }
     [...bar.children].forEach((b, k) => b.classList.toggle("current", k === cur));
+    refreshSymbols();
     refreshTime();
+  }
+  // The colour symbols on the swatches (the board's own glyphs) while the setting is on.
+  let symbolsShown = null;
+  function refreshSymbols() {
+    const bar = $("#palette");
+    const on = !!H.appUtils.nativeGetBoolSetting("Settings-ColorSymbols", 0);
+    const key = `${on} ${bar.childElementCount} ${window.devicePixelRatio || 1}`;
+    if (key === symbolsShown) return;
+    symbolsShown = key;
+    [...bar.children].forEach((b, k) => {
+      b.textContent = "";
+      const side = Math.round(SYMBOL_SIDE * (window.devicePixelRatio || 1));
+      const coverage = on && k > 0 ? H.activity.nativeGetColorSymbol(k, side) : null;
+      if (!coverage) return;
+      const rgb = parseInt(b.dataset.rgb, 10);
+      const dark = (((rgb >> 16) & 255) * 299 + ((rgb >> 8) & 255) * 587 + (rgb & 255) * 114) / 1000 < 140;
+      const ink = dark ? 255 : 0;
+      const c = document.createElement("canvas");
+      c.width = c.height = side;
+      c.className = "symbol";
+      const g = c.getContext("2d"), img = g.createImageData(side, side);
+      for (let i = 0; i < coverage.length; i++) {
+        img.data.set([ink, ink, ink, coverage[i]], i * 4);
+      }
+      g.putImageData(img, 0, 0);
+      b.appendChild(c);
+    });
   }
   function chooseColour(k) {
     const colours = H.activity.nativeGetColors() || [];
@@ -255,6 +292,10 @@
       H.activity.nativeShowErrors();
       toast(n === 0 ? "No errors so far" : `${n} error${n === 1 ? "" : "s"}`);
     }));
+    // The coach: the next logical step shown and explained (a toast from the core), nothing painted;
+    // and every cell that does not belong to the picture taken back, as one undo step.
+    $("#hint").addEventListener("click", command(() => H.activity.nativeShowAssistant()));
+    $("#fix").addEventListener("click", command(() => H.activity.nativeFixErrors()));
     $("#restart").addEventListener("click", command(() => {
       if (confirm("Start this puzzle again? The board and the play time are cleared.")) H.activity.nativeRestart();
     }));
@@ -263,6 +304,11 @@
     }));
     $("#freeze").addEventListener("click", command(() => H.activity.nativeSetPanesFreeze(H.activity.nativeGetPanesFreeze() ? 0 : 1)));
     $("#rulers").addEventListener("click", command(() => H.activity.nativeSetRulersState((H.activity.nativeGetRulersState() + 1) % 3)));
+    $("#zoom-out").addEventListener("click", () => zoomAtCursor(1 / KEY_ZOOM));
+    $("#zoom-in").addEventListener("click", () => zoomAtCursor(KEY_ZOOM));
+    $("#fit").addEventListener("click", zoomToFit);
+    // A click on a bar's button leaves the keys with the board (Space and Enter must not press it again).
+    for (const b of document.querySelectorAll(".bar button")) b.addEventListener("mousedown", (ev) => ev.preventDefault());
     $("#settings").addEventListener("click", openSettings);
     $("#settings-close").addEventListener("click", closeSettings);
   }
@@ -294,8 +340,14 @@
     $("#board").focus();
   }
 
-  // --- input: touches as a phone gives them, the mouse as one finger ------------------------
-  const FINGER = 0, PINCH_A = 1, PINCH_B = 2, TWO_FINGER_HALF = 60, WHEEL_FACTOR = 1.12;
+  // --- input: touches as a phone gives them; the mouse and keys as the desktop window ---------
+  // Touches go to the core as touches: one finger paints, two pan and pinch. The left button is
+  // one finger; the right button held paints blanks along a line (the core's stroke entries); the
+  // middle button, or the left one while Space is held, is a two-finger pan; the wheel zooms about
+  // the pointer (the core's zoom entry). Neither the wheel nor the right button makes a touch, so
+  // neither can paint by surprise.
+  const FINGER = 0, PINCH_A = 1, PINCH_B = 2, TWO_FINGER_HALF = 60, WHEEL_FACTOR = 1.15, KEY_ZOOM = 1.25;
+  const BLANK_TOOL = 0, CURRENT_TOOL = -1;
   const canvas = () => $("#board");
   function framePoint(clientX, clientY) {
     const r = canvas().getBoundingClientRect();
@@ -309,6 +361,13 @@
     else R.nativeTouchesCancel(id, p.x, p.y);
     H.noteInput();
     H.poke();
+  }
+  // A mouse or key command on the core, then a frame.
+  function act(fn) {
+    H.noteInput();
+    const answer = fn(H.activity);
+    H.poke();
+    return answer;
   }
   const touchIds = new Map();  // the browser's touch identifiers -> the core's (small, reused)
   function touchId(identifier, create) {
@@ -338,81 +397,123 @@
     refreshTimer = setTimeout(() => H.whenDrawn(refresh), 30);
   }
 
-  let fingerDown = false, panDown = false, pinchDown = false, pan = null, pinch = null, pinchEnd = 0;
-  function two(kind, centre, half) {
+  let fingerDown = false, panDown = false, strokeDown = false, pan = null;
+  let spaceHeld = false, spacePanned = false;  // Space is down; it moved the board (then it is no tap)
+  const busy = () => fingerDown || panDown || strokeDown;
+  function two(kind, centre) {
+    const half = TWO_FINGER_HALF / (window.devicePixelRatio || 1);
     send(kind, PINCH_A, framePoint(centre.x - half, centre.y));
     send(kind, PINCH_B, framePoint(centre.x + half, centre.y));
   }
-  function endPinch() {
-    clearTimeout(pinchEnd);
-    if (pinchDown) { pinchDown = false; two("e", pinch, pinch.half); }
+  function hover(on, ev) {
+    // No frame asked for: the frame loop asks the core whether the band moved.
+    if (!current) return;
+    const p = on ? framePoint(ev.clientX, ev.clientY) : { x: 0, y: 0 };
+    H.activity.nativeSetHover(on ? 1 : 0, p.x, p.y);
   }
   function onMouseDown(ev) {
+    ev.preventDefault();
     if (!current) return;
     canvas().focus();
-    endPinch();
-    if (ev.button === 0 && !fingerDown && !panDown) {
+    if (busy()) return;
+    const p = framePoint(ev.clientX, ev.clientY);
+    if (ev.button === 0 && !spaceHeld) {
       fingerDown = true;
-      send("b", FINGER, framePoint(ev.clientX, ev.clientY));
-    } else if ((ev.button === 1 || ev.button === 2) && !fingerDown && !panDown) {
+      hover(false);
+      send("b", FINGER, p);
+    } else if (ev.button === 2) {
+      strokeDown = true;
+      act((a) => a.nativeStrokeBegin(p.x, p.y, BLANK_TOOL));
+    } else if (ev.button === 0 || ev.button === 1) {
       panDown = true;
+      if (ev.button === 0) spacePanned = true;
       pan = { x: ev.clientX, y: ev.clientY };
-      two("b", pan, TWO_FINGER_HALF / (window.devicePixelRatio || 1));
+      two("b", pan);
     }
-    ev.preventDefault();
   }
   function onMouseMove(ev) {
     if (fingerDown) send("m", FINGER, framePoint(ev.clientX, ev.clientY));
-    else if (panDown) {  // both fingers move by the same step: a translation
+    else if (strokeDown) {
+      const p = framePoint(ev.clientX, ev.clientY);
+      act((a) => a.nativeStrokeMove(p.x, p.y));
+    } else if (panDown) {  // both fingers move by the same step: a translation
       pan = { x: ev.clientX, y: ev.clientY };
-      two("m", pan, TWO_FINGER_HALF / (window.devicePixelRatio || 1));
-    }
+      two("m", pan);
+    } else if (ev.target === canvas()) hover(true, ev);
   }
   function onMouseUp(ev) {
     if (fingerDown && ev.button === 0) {
       fingerDown = false;
       send("e", FINGER, framePoint(ev.clientX, ev.clientY));
-      refreshSoon();
-    } else if (panDown && ev.button !== 0) {
+    } else if (strokeDown && ev.button === 2) {
+      strokeDown = false;
+      act((a) => a.nativeStrokeEnd());
+    } else if (panDown && ev.button !== 2) {
       panDown = false;
-      two("e", pan, TWO_FINGER_HALF / (window.devicePixelRatio || 1));
-    }
+      two("e", pan);
+    } else return;
+    refreshSoon();
   }
   function onWheel(ev) {
     ev.preventDefault();
-    if (!current || fingerDown || panDown) return;
+    if (!current || fingerDown || strokeDown) return;
     const notches = ev.deltaMode === 0 ? ev.deltaY / 100 : ev.deltaMode === 1 ? ev.deltaY / 3 : ev.deltaY;
     if (!notches || !Number.isFinite(notches)) return;
-    const r = canvas().getBoundingClientRect();
-    const limit = Math.max(TWO_FINGER_HALF * 2, Math.min(r.width, r.height) * 0.45);
-    if (!pinchDown) {
-      pinchDown = true;
-      pinch = { x: ev.clientX, y: ev.clientY, half: TWO_FINGER_HALF };
-      two("b", pinch, pinch.half);
-    }
-    // Wheel up (away from the player) spreads the fingers: zoom in.
-    const half = Math.max(8, Math.min(limit, pinch.half * Math.pow(WHEEL_FACTOR, -notches)));
-    if (half !== pinch.half) { pinch.half = half; two("m", pinch, half); }
-    if (half <= 8 || half >= limit) endPinch();
-    else { clearTimeout(pinchEnd); pinchEnd = setTimeout(endPinch, 250); }
+    // Away from the player (a negative delta) zooms in.
+    const factor = Math.pow(WHEEL_FACTOR, -Math.max(-10, Math.min(10, notches)));
+    const p = framePoint(ev.clientX, ev.clientY);
+    act((a) => a.nativeZoomAt(factor, p.x, p.y));
   }
   function cancelInput() {
     if (fingerDown) send("c", FINGER, { x: 0, y: 0 });
+    if (panDown) two("c", pan);
+    if (strokeDown) H.activity.nativeStrokeEnd();
     for (const id of touchIds.values()) send("c", id, { x: 0, y: 0 });
     touchIds.clear();
-    fingerDown = panDown = false;
-    endPinch();
+    if (current) hover(false);
+    fingerDown = panDown = strokeDown = spaceHeld = false;
   }
+  // A tap at the cursor: with the chosen colour (or the blank tool, when chosen), or the blank.
+  function tapAtCursor(tool) {
+    if (!H.activity.nativeIsSolved()) { act((a) => a.nativeTapCursor(tool)); refreshSoon(); }
+  }
+  const zoomAtCursor = (factor) => act((a) => a.nativeZoomAtCursor(factor));
+  const zoomToFit = () => act((a) => a.nativeZoomToFit());
+  const ARROWS = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
+  // Space and Enter on a button reached by Tab press that button, not the board.
+  const onButton = (ev) => (ev.key === " " || ev.key === "Enter") && document.activeElement?.tagName === "BUTTON";
   function onKey(ev) {
-    if (!current || !$("#settings-dialog").hidden) return;
-    const ctrl = ev.ctrlKey || ev.metaKey, k = ev.key.toLowerCase();
+    if (!current || !$("#settings-dialog").hidden || onButton(ev)) return;
+    const ctrl = ev.ctrlKey || ev.metaKey || ev.altKey, k = ev.key.toLowerCase();
+    // Keys belong to the board: Space and Enter press no button of the bars.
+    if (ev.key === " " || ev.key === "Enter" || ARROWS[ev.key]) ev.preventDefault();
+    if (ev.repeat && (ev.key === " " || ev.key === "Escape")) return;
     if (ctrl && k === "z" && !ev.shiftKey) undo();
     else if (ctrl && (k === "y" || (k === "z" && ev.shiftKey))) redo();
+    else if (ctrl) return;
     else if (ev.key === "Escape") backToCatalog();
-    else if (!ctrl && k === "f") $("#freeze").click();
-    else if (!ctrl && /^[1-9]$/.test(ev.key)) chooseColour(parseInt(ev.key, 10));
+    else if (k === "f") $("#freeze").click();
+    else if (ARROWS[ev.key]) {
+      const [dr, dc] = ARROWS[ev.key], n = ev.shiftKey ? 5 : 1;
+      act((a) => a.nativeMoveCursor(dr * n, dc * n));
+    } else if (ev.key === " ") {
+      if (!spaceHeld) spacePanned = false;
+      spaceHeld = true;
+    } else if (ev.key === "Enter") tapAtCursor(CURRENT_TOOL);
+    else if (k === "x" || ev.key === "Backspace" || ev.key === "Delete") tapAtCursor(BLANK_TOOL);
+    else if (ev.key === "+" || ev.key === "=") zoomAtCursor(KEY_ZOOM);
+    else if (ev.key === "-") zoomAtCursor(1 / KEY_ZOOM);
+    else if (ev.key === "0") zoomToFit();
+    else if (/^[1-9]$/.test(ev.key)) chooseColour(parseInt(ev.key, 10));
     else return;
     ev.preventDefault();
+  }
+  function onKeyUp(ev) {
+    if (ev.key !== " " || !spaceHeld) return;
+    spaceHeld = false;
+    if (onButton(ev)) return;
+    ev.preventDefault();
+    if (current && !spacePanned && $("#settings-dialog").hidden) tapAtCursor(CURRENT_TOOL);
   }
   function wireInput() {
     const c = canvas();
@@ -421,8 +522,11 @@
     window.addEventListener("mousemove", onMouseMove);
     window.addEventListener("mouseup", onMouseUp);
     c.addEventListener("wheel", onWheel, { passive: false });
+    c.addEventListener("mouseleave", () => { if (!busy()) hover(false); });
     c.addEventListener("contextmenu", (ev) => ev.preventDefault());
     window.addEventListener("keydown", onKey);
+    window.addEventListener("keyup", onKeyUp);
+    window.addEventListener("blur", () => { spaceHeld = false; });
   }
 
   // The page hidden or closed: the core goes to the background and its files

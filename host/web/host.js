@@ -198,9 +198,10 @@ const MosaroHost = (() => {
   function bindExports() {
     activity = wrap("web_GenPuzzleActivity_", ["nativeSetPuzzle", "nativeUndo", "nativeRedo", "nativeHasUndo",
       "nativeHasRedo", "nativeIsSolved", "nativeIsCleared", "nativeSolve", "nativeRestart", "nativeGetErrorsCount",
-      "nativeShowErrors", "nativeSettingsChanged", "nativeGetPlayTime"], {
+      "nativeShowErrors", "nativeFixErrors", "nativeShowAssistant", "nativeSettingsChanged", "nativeGetPlayTime"], {
       nativeSetPuzzle: ["void", ["string"]], nativeUndo: ["void", []], nativeRedo: ["void", []],
       nativeSolve: ["void", []], nativeRestart: ["void", []], nativeShowErrors: ["void", []],
+      nativeFixErrors: ["void", []], nativeShowAssistant: ["void", []],
       nativeSettingsChanged: ["void", []],
     });
     for (const n of ["nativeGetCurColor", "nativeSetCurColor", "nativeGetPanesFreeze", "nativeSetPanesFreeze",
@@ -208,10 +209,27 @@ const MosaroHost = (() => {
       activity[n] = M.cwrap("web_MosPuzzleActivity_" + n, n.includes("Set") ? null : "number",
                             n.includes("Set") ? ["number"] : []);
     }
+    // Mouse and keyboard play (none of these is a touch).
+    const play = {
+      nativeZoomAt: ["number", ["number", "number", "number"]], nativeZoomAtCursor: ["number", ["number"]],
+      nativeZoomToFit: [null, []], nativeMoveCursor: ["number", ["number", "number"]],
+      nativeTapCursor: ["number", ["number"]], nativeStrokeBegin: ["number", ["number", "number", "number"]],
+      nativeStrokeMove: [null, ["number", "number"]], nativeStrokeEnd: [null, []],
+      nativeSetHover: [null, ["number", "number", "number"]],
+    };
+    for (const [n, [ret, args]] of Object.entries(play)) activity[n] = M.cwrap("web_MosPuzzleActivity_" + n, ret, args);
     activity.nativeGetColors = () => {
       const ptr = M._malloc(4 * 64);
       const n = M._web_MosPuzzleActivity_nativeGetColors(ptr, 64);
       const out = n < 0 ? null : Array.from(M.HEAP32.subarray(ptr >> 2, (ptr >> 2) + Math.min(n, 64)));
+      M._free(ptr);
+      return out;
+    };
+    // The colour symbol of a palette colour: side x side coverage bytes, or null.
+    activity.nativeGetColorSymbol = (id, side) => {
+      const n = side * side, ptr = M._malloc(Math.max(1, n));
+      const got = M._web_MosPuzzleActivity_nativeGetColorSymbol(id, side, ptr, n);
+      const out = got === n ? M.HEAPU8.slice(ptr, ptr + n) : null;
       M._free(ptr);
       return out;
     };

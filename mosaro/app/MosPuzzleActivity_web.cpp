@@ -3,7 +3,9 @@
 // board's geometry that its tests and its catalogue ask.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
@@ -34,6 +36,25 @@ MOS_ENTRY(int, nativeGetRulersState)() { return qvhost::nativeGetRulersState(); 
 MOS_ENTRY(void, nativeSetRulersState)(int state) { qvhost::nativeSetRulersState(state); }
 MOS_ENTRY(int, nativeGetAlternateBarPinned)() { return qvhost::nativeGetAlternateBarPinned(); }
 MOS_ENTRY(void, nativeSetAlternateBarPinned)(int pinned) { qvhost::nativeSetAlternateBarPinned(pinned != 0); }
+// Writes the colour symbol of colour `id` as `side` x `side` coverage bytes to
+// `out` when `capacity` holds them; the count of bytes, or 0 for no symbol.
+MOS_ENTRY(int, nativeGetColorSymbol)(int id, int side, uint8_t* out, int capacity) {
+    const std::vector<uint8_t> coverage = qvhost::nativeGetColorSymbol(id, side);
+    if (coverage.empty() || !out || capacity < int(coverage.size())) return 0;
+    std::copy(coverage.begin(), coverage.end(), out);
+    return int(coverage.size());
+}
+// Mouse and keyboard play: points in the canvas's pixels, y down; a tool is 0
+// (the blank), a colour, or -1 for the current colour.
+MOS_ENTRY(float, nativeZoomAt)(float factor, float x, float y) { return qvhost::nativeZoomAt(factor, x, y); }
+MOS_ENTRY(float, nativeZoomAtCursor)(float factor) { return qvhost::nativeZoomAtCursor(factor); }
+MOS_ENTRY(void, nativeZoomToFit)() { qvhost::nativeZoomToFit(); }
+MOS_ENTRY(int, nativeMoveCursor)(int rows, int cols) { return qvhost::nativeMoveCursor(rows, cols); }
+MOS_ENTRY(int, nativeTapCursor)(int tool) { return qvhost::nativeTapCursor(tool); }
+MOS_ENTRY(int, nativeStrokeBegin)(float x, float y, int tool) { return qvhost::nativeStrokeBegin(x, y, tool); }
+MOS_ENTRY(void, nativeStrokeMove)(float x, float y) { qvhost::nativeStrokeMove(x, y); }
+MOS_ENTRY(void, nativeStrokeEnd)() { qvhost::nativeStrokeEnd(); }
+MOS_ENTRY(void, nativeSetHover)(int on, float x, float y) { qvhost::nativeSetHover(on != 0, x, y); }
 
 namespace {
 QVMosGuiBoard* boardLayer() {

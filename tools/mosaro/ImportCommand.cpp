@@ -1,13 +1,12 @@
 // `mosaro import`: reads puzzles of the formats players already have (the
 // importer's readers, our own file through the game's), proves each one with
 // the solver and installs the fair ones (PuzzleFiles.h, installPuzzle) with
-// the difficulty of their grade (mosaro/solver/Grade.h).
+// the difficulty of their grade (importedDifficulty).
 #include <cstdio>
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "generic/app/QVAppUtils.h"
-#include "mosaro/solver/Grade.h"
 #include "tools/mosaro/DriverHost.h"
 #include "tools/mosaro/PuzzleFiles.h"
 #include "tools/mosaro/SolveCommand.h"
@@ -59,11 +58,7 @@ int runImport(int argc, char** argv) {
                 ++who.serial;
                 continue;
             }
-            // The grade, as the bundled puzzles carry it. A puzzle whose
-            // grading search stops short was proved unique by the solve
-            // above: search is needed, the hardest grade.
-            const int grade = mosaro_solver::gradePuzzle(p.puzzle).grade;
-            who.difficulty = mosaro_solver::difficultyOfGrade(grade > 0 ? grade : mosaro_solver::kGradeCount);
+            who.difficulty = importedDifficulty(p.puzzle);
             const InstallResult installed = installPuzzle(p, r.solutions[0], who);
             if (!installed.installed) {
                 std::printf("not installed %s: %s\n", installed.id.c_str(), installed.error.c_str());

@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "generic/app/QVAppUtils.h"
+#include "mosaro/solver/Grade.h"
 #include "tools/mosaro/DriverHost.h"
 #include "tools/mosaro/SolveOptions.h"
 
@@ -24,12 +25,9 @@ std::string verdictLine(const std::string& id, const ImportedPuzzle& p, const So
     return line;
 }
 
-int difficultyOf(const SolveResult& r) {
-    if (r.verdict == Verdict::LineSolvable) {
-        const int passes = r.stats.passes;
-        return passes <= 3 ? 1 : passes <= 6 ? 2 : passes <= 10 ? 3 : passes <= 16 ? 4 : 5;
-    }
-    return r.stats.probes <= 20 ? 6 : 7;
+int importedDifficulty(const mosaro_solver::Puzzle& puzzle) {
+    const int grade = mosaro_solver::gradePuzzle(puzzle).grade;
+    return mosaro_solver::difficultyOfGrade(grade > 0 ? grade : mosaro_solver::kGradeCount);
 }
 
 namespace {

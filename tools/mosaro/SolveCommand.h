@@ -17,8 +17,10 @@ int runSolve(int argc, char** argv);
 
 // "ID W×H K colours: VERDICT", K the colours besides the background.
 std::string verdictLine(const std::string& id, const ImportedPuzzle& puzzle, const mosaro_solver::SolveResult* result);
-// 1 to 7 from the solver's effort: the passes of line logic, then whether
-// and how much it had to guess.
-int difficultyOf(const mosaro_solver::SolveResult& result);
+// The difficulty an imported puzzle is installed with (the header's
+// "difficulty"): its grade's, as the bundled puzzles carry it
+// (mosaro/solver/Grade.h). For a puzzle the solver has proved unique: one whose
+// grading search stops short needs search, the hardest grade.
+int importedDifficulty(const mosaro_solver::Puzzle& puzzle);
 
 }  // namespace mosaro_driver

@@ -291,7 +291,7 @@ async function desktop(url) {
     const rows = solution.length, cols = solution[0].length;
     check(true, `opened ${id} by a click (${rows} x ${cols})`);
 
-    // A wheel notch up zooms in about the pointer; a right-button drag pans.
+    // Wheel notches up zoom in about the pointer; down, out again.
     const a0 = await cellPoint(page, 0, 0), b0 = await cellPoint(page, rows - 1, cols - 1);
     const mid = { x: (a0.x + b0.x) / 2, y: (a0.y + b0.y) / 2 };
     for (let i = 0; i < 8; i++) { await mouse(page, "mouseWheel", mid, { deltaX: 0, deltaY: -100 }); await sleep(20); }
@@ -362,24 +362,122 @@ async function desktop(url) {
     await page.send("DOM.setFileInputFiles", { nodeId: input.nodeId, files: [fixture] });
     const verdict = await page.waitFor("document.getElementById('import-result').textContent", 15000).catch(() => "");
     check(/line-solvable/.test(verdict) && /installed MOSI0001/.test(verdict), `a .non file is imported (${verdict.replace(/\n/g, "; ")})`);
-    check(await page.eval("document.querySelector('li[data-id=\"MOSI0001\"]') !== null"), "the imported puzzle is in the catalogue");
+    const imported = await page.eval("MosaroApp.listPuzzles().find((p) => p.id === 'MOSI0001')?.difficulty");
+    check(await page.eval("document.querySelector('li[data-id=\"MOSI0001\"]') !== null") && [2, 3, 4, 6, 7].includes(imported),
+          `the imported puzzle is in the catalogue with its grade's difficulty (${imported})`);
 
-    // A right-button drag is a two-finger pan (on a board zoomed past the window).
+    // On the 20 x 20 board: the wheel zooms about the pointer and paints nothing; a middle-button
+    // drag pans; the right button marks blanks; the keys move the cursor and tap at it.
     await click(page, await elementCentre(page, 'li[data-id="MOSA0003"]'));
     await page.waitFor("MosaroApp.current === 'MOSA0003' && MosaroHost.board.rows() === 20");
     await settle(page);
-    const c0 = await cellPoint(page, 10, 10);
-    for (let i = 0; i < 10; i++) { await mouse(page, "mouseWheel", c0, { deltaX: 0, deltaY: -100 }); await sleep(20); }
-    await sleep(300);
+    const empty = await grid(page);
+    const changed = (g) => g.flatMap((row, r) => row.map((v, c) => [r, c, v])).filter(([r, c, v]) => v !== empty[r][c]);
+    const c0 = await cellPoint(page, 10, 10), d0 = await cellPoint(page, 11, 11);
+    await mouse(page, "mouseWheel", c0, { deltaX: 0, deltaY: -100 });
     await settle(page);
-    const c1 = await cellPoint(page, 10, 10);
-    for (const [k, x] of [["mousePressed", 0], ["mouseMoved", 20], ["mouseMoved", 40], ["mouseMoved", 60], ["mouseReleased", 60]]) {
-      await mouse(page, k, { x: c1.x, y: c1.y - x }, { button: k === "mouseMoved" ? "none" : "right", buttons: k === "mouseReleased" ? 0 : 2, clickCount: 1 });
-      await sleep(16);
-    }
+    const c1 = await cellPoint(page, 10, 10), d1 = await cellPoint(page, 11, 11);
+    check(d1.x - c1.x > (d0.x - c0.x) * 1.1 && Math.abs(c1.x - c0.x) < (d1.x - c1.x) && Math.abs(c1.y - c0.y) < (d1.y - c1.y),
+          `a wheel notch zooms in about the pointer (cell ${(d0.x - c0.x).toFixed(1)} -> ${(d1.x - c1.x).toFixed(1)} px; ` +
+          `cell 10,10 moved ${(c1.x - c0.x).toFixed(1)}, ${(c1.y - c0.y).toFixed(1)} px)`);
+    for (let i = 0; i < 9; i++) { await mouse(page, "mouseWheel", c1, { deltaX: 0, deltaY: -100 }); await sleep(20); }
     await settle(page);
+    check(changed(await grid(page)).length === 0, "the wheel paints nothing");
     const c2 = await cellPoint(page, 10, 10);
-    check(c1.y - c2.y > 30, `a right-button drag pans (by ${(c2.x - c1.x).toFixed(0)}, ${(c2.y - c1.y).toFixed(0)} px)`);
+    const drag = async (button, buttons, from, steps) => {
+      await mouse(page, "mousePressed", from, { button, buttons, clickCount: 1 });
+      for (const [dx, dy] of steps) { await sleep(16); await mouse(page, "mouseMoved", { x: from.x + dx, y: from.y + dy }, { buttons }); }
+      const [dx, dy] = steps.length ? steps[steps.length - 1] : [0, 0];
+      await sleep(16);
+      await mouse(page, "mouseReleased", { x: from.x + dx, y: from.y + dy }, { button, buttons: 0, clickCount: 1 });
+      await sleep(40);
+    };
+    await drag("middle", 4, c2, [[0, -20], [0, -40], [0, -60]]);
+    await settle(page);
+    const c3 = await cellPoint(page, 10, 10);
+    check(c2.y - c3.y > 30 && changed(await grid(page)).length === 0,
+          `a middle-button drag pans and paints nothing (by ${(c3.x - c2.x).toFixed(0)}, ${(c3.y - c2.y).toFixed(0)} px)`);
+    // A right click marks the one cell blank.
+    await drag("right", 2, c3, []);
+    await settle(page);
+    const one = changed(await grid(page));
+    check(JSON.stringify(one) === "[[10,10,0]]", `a right click marks a blank there and nothing else (${JSON.stringify(one)})`);
+    // The cursor went to the right-clicked cell: the arrows move it (Shift: five), Enter and
+    // Space paint at it with the chosen colour, X marks a blank.
+    await key(page, "2", "Digit2", 0, "2");
+    const colour = await page.eval("MosaroHost.activity.nativeGetCurColor()");
+    await key(page, "ArrowRight", "ArrowRight");
+    await key(page, "Enter", "Enter", 0, "\r");
+    await key(page, "ArrowDown", "ArrowDown", 8);
+    await key(page, " ", "Space", 0, " ");
+    await key(page, "ArrowLeft", "ArrowLeft");
+    await key(page, "x", "KeyX", 0, "x");
+    await settle(page);
+    const keyed = changed(await grid(page));
+    check(JSON.stringify(keyed) === JSON.stringify([[10, 10, 0], [10, 11, colour], [15, 10, 0], [15, 11, colour]]),
+          `the keys move the cursor and tap at it (${JSON.stringify(keyed)}, colour ${colour})`);
+    // A right drag marks a line of blanks, taken back by one undo.
+    const e0 = await cellPoint(page, 12, 8), e1 = await cellPoint(page, 12, 12);
+    await drag("right", 2, e0, [1, 2, 3, 4].map((i) => [(e1.x - e0.x) * i / 4, 0]));
+    await settle(page);
+    const line = changed(await grid(page)).filter(([r]) => r === 12);
+    check(JSON.stringify(line) === "[[12,8,0],[12,9,0],[12,10,0],[12,11,0],[12,12,0]]", `a right drag marks a line of blanks (${JSON.stringify(line)})`);
+    await key(page, "z", "KeyZ", 2);
+    await settle(page);
+    check(JSON.stringify(changed(await grid(page))) === JSON.stringify(keyed), "one undo takes the whole line back");
+    // The bar's − zooms out about the cursor; 0 shows the whole board again.
+    const g0 = await cellPoint(page, 15, 10), g1 = await cellPoint(page, 15, 11);
+    await click(page, await elementCentre(page, "#zoom-out"));
+    await settle(page);
+    const g2 = await cellPoint(page, 15, 10), g3 = await cellPoint(page, 15, 11);
+    check(g3.x - g2.x < (g1.x - g0.x) / 1.1, `the bar's − zooms out (cell ${(g1.x - g0.x).toFixed(1)} -> ${(g3.x - g2.x).toFixed(1)} px)`);
+    await key(page, "0", "Digit0", 0, "0");
+    await settle(page);
+    const f0 = await cellPoint(page, 0, 0), f1 = await cellPoint(page, 19, 19);
+    const viewport = await page.eval("(() => { const r = document.getElementById('board').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()");
+    check(f0.x > viewport[0] && f0.y > viewport[1] && f1.x < viewport[2] && f1.y < viewport[3], "0 fits the whole board in the window");
+    // The pointer resting over the board shades its row and column.
+    await mouse(page, "mouseMoved", await elementCentre(page, "#time"), { buttons: 0 });
+    await settle(page);
+    const h = await cellPoint(page, 6, 6);
+    const plain = await screenshot(page, "desktop-no-hover.png");
+    await mouse(page, "mouseMoved", h, { buttons: 0 });
+    await settle(page);
+    const shaded = await screenshot(page, "desktop-hover.png");
+    const lum = (shot, r, c) => cellPoint(page, r, c).then((p) => luminance(shot.at(Math.round(p.x), Math.round(p.y))));
+    const inBand = (await lum(plain, 6, 2)) - (await lum(shaded, 6, 2)), offBand = (await lum(plain, 3, 2)) - (await lum(shaded, 3, 2));
+    check(Math.abs(inBand) > 3 && Math.abs(offBand) < 1, `hovering shades the row and column (cell 6,2 changed by ${inBand.toFixed(1)}, 3,2 by ${offBand.toFixed(1)})`);
+    // The coach: a hint explains a step in a toast and paints nothing; Fix errors takes a wrong cell back.
+    const toastAfter = async (sel) => {
+      await page.eval("document.getElementById('toasts').textContent = ''; 1");
+      await click(page, await elementCentre(page, sel));
+      return page.waitFor("document.querySelector('#toasts .toast')?.textContent", 5000).catch(() => "");
+    };
+    const before = await grid(page);
+    const said = await toastAfter("#hint");
+    await nextFrames(page);  // (the hint's outline keeps drawing until it is cleared)
+    await screenshot(page, "desktop-hint.png");
+    check(!!said && JSON.stringify(await grid(page)) === JSON.stringify(before), `a hint shows a toast and paints nothing ("${said}")`);
+    const picture = await solutionOf(page, "MOSA0003");
+    const wrong = [...Array(20).keys()].flatMap((r) => [...Array(20).keys()].map((c) => [r, c]))
+      .find(([r, c]) => picture[r][c] === 0 && before[r][c] === -1);
+    await click(page, await cellPoint(page, wrong[0], wrong[1]));
+    await settle(page);
+    const painted = await cellValue(page, wrong[0], wrong[1]);
+    const fixed = await toastAfter("#fix");
+    await settle(page);
+    const after = await grid(page);
+    const mistakes = after.flatMap((row, r) => row.filter((v, c) => v !== -1 && v !== picture[r][c] && !(v === 0 && picture[r][c] === 0)));
+    check(painted > 0 && after[wrong[0]][wrong[1]] === -1 && mistakes.length === 0,
+          `Fix errors empties a wrong cell (${wrong}: ${painted} -> ${after[wrong[0]][wrong[1]]}; "${fixed}")`);
+    // Colour symbols, set in the dialog: a glyph on each colour's swatch (and on the board's cells).
+    await click(page, await elementCentre(page, "#settings"));
+    await click(page, await elementCentre(page, '#settings-list input[data-key="Settings-ColorSymbols"]'));
+    await click(page, await elementCentre(page, "#settings-close"));
+    await settle(page);
+    const glyphs = await page.eval("[...document.querySelectorAll('#palette .swatch')].map((b) => b.querySelectorAll('canvas.symbol').length).join('')");
+    await screenshot(page, "desktop-symbols.png");
+    check(/^01+$/.test(glyphs), `colour symbols show on the colours' swatches (${glyphs})`);
     check(page.errors.length === 0, "no console error, exception or unhandled rejection" + (page.errors.length ? ":\n    " + page.errors.join("\n    ") : ""));
   } finally {
     await browser.close();
