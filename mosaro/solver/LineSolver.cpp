@@ -27,6 +27,10 @@ LineClues cluesOf(const int* cells, int n, int stride) {
     return out;
 }
 
+// SEED: black-and-white lines (one clue colour) could be solved on bit masks,
+// 64 cells a word, instead of the general programme; big two-colour boards
+// spend nearly all their time here (the 200 x 200 corpus picture 88 %), and
+// that is where the solver is still no faster than the best we measured.
 bool LineSolver::solve(const Clue* clues, int k, ColorSet* cells, int n) {
     if (n < 0 || k < 0) return false;
     for (int j = 0; j < k; ++j)
