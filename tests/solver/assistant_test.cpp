@@ -166,15 +166,21 @@ bool solvedGrid(const std::string& path, Grid& out, bool unique = false) {
     return lineSolvable && out.height > 0;
 }
 
-// Hints applied one after another solve the puzzle from empty; every
-// hinted cell is the solution's.
-void solveByHints(const Grid& g) {
-    SCOPED_TRACE(g.name);
+// The board of `g` with no cell played yet.
+AssistantBoard emptyBoard(const Grid& g) {
     AssistantBoard b;
     b.width = g.width;
     b.height = g.height;
     b.solution = g.cells;
     b.cells.assign(g.cells.size(), -1);
+    return b;
+}
+
+// Hints applied one after another solve the puzzle from empty; every
+// hinted cell is the solution's.
+void solveByHints(const Grid& g) {
+    SCOPED_TRACE(g.name);
+    AssistantBoard b = emptyBoard(g);
     for (size_t step = 0; step <= g.cells.size(); ++step) {
         const Hint h = findHint(b);
         if (h.kind == HintKind::Solved) return;
@@ -250,11 +256,7 @@ TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
 // assistant is stuck or the puzzle solved: every cell shown is the
 // solution's. True when the hints solved it.
 bool hintsStaySound(const Grid& g, int& probes) {
-    AssistantBoard b;
-    b.width = g.width;
-    b.height = g.height;
-    b.solution = g.cells;
-    b.cells.assign(g.cells.size(), -1);
+    AssistantBoard b = emptyBoard(g);
     for (size_t step = 0; step <= g.cells.size(); ++step) {
         const Hint hint = findHint(b);
         if (hint.kind == HintKind::Solved) return true;
@@ -314,11 +316,7 @@ TEST(AssistantPuzzles, PlantedMistakesAreNamedFirst) {
     ASSERT_TRUE(solvedGrid(std::string(MOSARO_SOURCE_DIR) + "/puzzles/MOSA0002.xml", g));
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {
-        AssistantBoard b;
-        b.width = g.width;
-        b.height = g.height;
-        b.solution = g.cells;
-        b.cells.assign(g.cells.size(), -1);
+        AssistantBoard b = emptyBoard(g);
         // Some correct cells, then one or two wrong ones.
         for (size_t i = 0; i < b.cells.size(); ++i)
             if (rng() % 3 == 0) b.cells[i] = g.cells[i];
