@@ -76,7 +76,6 @@ bool LineSolver::solve(const Clue* clues, int k, ColorSet* cells, int n) {
         i = r;
     }
     if (m > k - m2) return false;
-    if (a == 0 && b == n) return solveRange(clues, k, cells, n);
     return solveRange(clues + m, k - m - m2, cells + a, b - a);
 }
 

@@ -166,15 +166,21 @@ bool solvedGrid(const std::string& path, Grid& out, bool unique = false) {
     return lineSolvable && out.height > 0;
 }
 
-// Hints applied one after another solve the puzzle from empty; every
-// hinted cell is the solution's.
-void solveByHints(const Grid& g) {
-    SCOPED_TRACE(g.name);
+// The board of `g` with no cell played yet.
+AssistantBoard emptyBoard(const Grid& g) {
     AssistantBoard b;
     b.width = g.width;
     b.height = g.height;
     b.solution = g.cells;
     b.cells.assign(g.cells.size(), -1);
+    return b;
+}
+
+// Hints applied one after another solve the puzzle from empty; every
+// hinted cell is the solution's.
+void solveByHints(const Grid& g) {
+    SCOPED_TRACE(g.name);
+    AssistantBoard b = emptyBoard(g);
     for (size_t step = 0; step <= g.cells.size(); ++step) {
         const Hint h = findHint(b);
         if (h.kind == HintKind::Solved) return;
@@ -188,6 +194,34 @@ void solveByHints(const Grid& g) {
         }
     }
     FAIL() << "more hints than cells";
+}
+
+// The ids of the corpus puzzles with the peers' `verdict` and neither side
+// over `maxSide`. The corpus lies beside the checkout (../shared/corpus), or
+// beside the folder of worktrees; MOSARO_CORPUS names another place. False,
+// with `dir` where it was looked for, when there is none.
+bool corpusPuzzles(const std::string& verdict, int maxSide, std::string& dir, std::vector<std::string>& ids) {
+    dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "";
+    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"})
+        if (dir.empty() && std::filesystem::exists(std::string(MOSARO_SOURCE_DIR) + up + "/index.tsv"))
+            dir = std::string(MOSARO_SOURCE_DIR) + up;
+    std::ifstream index(dir + "/index.tsv"), expected(dir + "/expected.tsv");
+    if (!index || !expected) return false;
+    std::map<std::string, std::string> verdicts;
+    std::string line;
+    while (std::getline(expected, line)) {
+        std::istringstream f(line);
+        std::string id, v;
+        if (std::getline(f, id, '\t') && std::getline(f, v, '\t')) verdicts[id] = v;
+    }
+    std::getline(index, line);  // header
+    while (std::getline(index, line)) {
+        std::istringstream f(line);
+        std::string id, w, h;
+        if (!std::getline(f, id, '\t') || !std::getline(f, w, '\t') || !std::getline(f, h, '\t')) continue;
+        if (verdicts[id] == verdict && std::stoi(w) <= maxSide && std::stoi(h) <= maxSide) ids.push_back(id);
+    }
+    return true;
 }
 
 TEST(AssistantPuzzles, BundledPuzzlesSolveByHints) {
@@ -204,28 +238,11 @@ TEST(AssistantPuzzles, BundledPuzzlesSolveByHints) {
 }
 
 TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
-    // Beside the checkout (../shared/corpus), or beside the folder of
-    // worktrees; MOSARO_CORPUS names another place.
-    std::string dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "";
-    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"})
-        if (dir.empty() && std::filesystem::exists(std::string(MOSARO_SOURCE_DIR) + up + "/index.tsv"))
-            dir = std::string(MOSARO_SOURCE_DIR) + up;
-    std::ifstream index(dir + "/index.tsv"), expected(dir + "/expected.tsv");
-    if (!index || !expected) GTEST_SKIP() << "no corpus at " << dir;
-    std::map<std::string, std::string> verdicts;
-    std::string line;
-    while (std::getline(expected, line)) {
-        std::istringstream f(line);
-        std::string id, verdict;
-        if (std::getline(f, id, '\t') && std::getline(f, verdict, '\t')) verdicts[id] = verdict;
-    }
+    std::string dir;
+    std::vector<std::string> ids;
+    if (!corpusPuzzles("line", 25, dir, ids)) GTEST_SKIP() << "no corpus at " << dir;
     int solved = 0;
-    std::getline(index, line);  // header
-    while (std::getline(index, line)) {
-        std::istringstream f(line);
-        std::string id, w, h;
-        if (!std::getline(f, id, '\t') || !std::getline(f, w, '\t') || !std::getline(f, h, '\t')) continue;
-        if (verdicts[id] != "line" || std::stoi(w) > 25 || std::stoi(h) > 25) continue;
+    for (const std::string& id : ids) {
         Grid g;
         if (!solvedGrid(dir + "/" + id + ".xml", g)) continue;
         solveByHints(g);
@@ -239,11 +256,7 @@ TEST(AssistantPuzzles, SmallCorpusPuzzlesSolveByHints) {
 // assistant is stuck or the puzzle solved: every cell shown is the
 // solution's. True when the hints solved it.
 bool hintsStaySound(const Grid& g, int& probes) {
-    AssistantBoard b;
-    b.width = g.width;
-    b.height = g.height;
-    b.solution = g.cells;
-    b.cells.assign(g.cells.size(), -1);
+    AssistantBoard b = emptyBoard(g);
     for (size_t step = 0; step <= g.cells.size(); ++step) {
         const Hint hint = findHint(b);
         if (hint.kind == HintKind::Solved) return true;
@@ -281,26 +294,11 @@ TEST(AssistantPuzzles, BundledPuzzlesBeyondLineLogicSolveByHintsWithProbes) {
 // Corpus puzzles line logic alone does not solve (up to 20 x 20): the hints
 // go as far as they can and never show a cell that is not the solution's.
 TEST(AssistantPuzzles, BeyondLineLogicHintsStaySound) {
-    std::string dir = std::getenv("MOSARO_CORPUS") ? std::getenv("MOSARO_CORPUS") : "";
-    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"})
-        if (dir.empty() && std::filesystem::exists(std::string(MOSARO_SOURCE_DIR) + up + "/index.tsv"))
-            dir = std::string(MOSARO_SOURCE_DIR) + up;
-    std::ifstream index(dir + "/index.tsv"), expected(dir + "/expected.tsv");
-    if (!index || !expected) GTEST_SKIP() << "no corpus at " << dir;
-    std::map<std::string, std::string> verdicts;
-    std::string line;
-    while (std::getline(expected, line)) {
-        std::istringstream f(line);
-        std::string id, verdict;
-        if (std::getline(f, id, '\t') && std::getline(f, verdict, '\t')) verdicts[id] = verdict;
-    }
+    std::string dir;
+    std::vector<std::string> ids;
+    if (!corpusPuzzles("unique", 20, dir, ids)) GTEST_SKIP() << "no corpus at " << dir;
     int probes = 0, puzzles = 0, solved = 0;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream f(line);
-        std::string id, w, h;
-        if (!std::getline(f, id, '\t') || !std::getline(f, w, '\t') || !std::getline(f, h, '\t')) continue;
-        if (verdicts[id] != "unique" || std::stoi(w) > 20 || std::stoi(h) > 20) continue;
+    for (const std::string& id : ids) {
         Grid g;
         if (!solvedGrid(dir + "/" + id + ".xml", g, true)) continue;
         SCOPED_TRACE(id);
@@ -318,11 +316,7 @@ TEST(AssistantPuzzles, PlantedMistakesAreNamedFirst) {
     ASSERT_TRUE(solvedGrid(std::string(MOSARO_SOURCE_DIR) + "/puzzles/MOSA0002.xml", g));
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {
-        AssistantBoard b;
-        b.width = g.width;
-        b.height = g.height;
-        b.solution = g.cells;
-        b.cells.assign(g.cells.size(), -1);
+        AssistantBoard b = emptyBoard(g);
         // Some correct cells, then one or two wrong ones.
         for (size_t i = 0; i < b.cells.size(); ++i)
             if (rng() % 3 == 0) b.cells[i] = g.cells[i];
