@@ -621,7 +621,6 @@ void QVMosGuiBoard::placeCompletedLineMarkers(const PaneMeasures& g) {
             if (!done) continue;
             done->setAnchorPoint(eng::Point(0, 0));
             done->setPosition(eng::Point((q + 0.5f) * c, topH + gap));
-            done->setVisible(isColComplete(q));
             holder->addChild(done);
             updateCompletedCol(q);
         }

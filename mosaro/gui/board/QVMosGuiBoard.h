@@ -232,8 +232,9 @@ public:
     // rest QVMosGuiBoardNotifications.cpp) -------------------------------------
     void updateCell(int32_t index);
     void updateAll();
-    void updateCompletedRow(int32_t row);
-    void updateCompletedCol(int32_t col);
+    // verdict false: a grey marker even while errors are shown (the line being edited).
+    void updateCompletedRow(int32_t row, bool verdict = true);
+    void updateCompletedCol(int32_t col, bool verdict = true);
     // Line states; false for an index outside the grid. Row tests see a
     // paint drag's preview, column tests the model.
     bool isRowClear(int32_t row);

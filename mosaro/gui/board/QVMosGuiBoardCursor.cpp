@@ -269,31 +269,28 @@ void QVMosGuiBoard::updateRulersDisplay() {
     eng::Rect v = getGridVisibleBounds();
     eng::Point x = getRulersCrossPoint();
 
-    bool rowInRange = rowRuler_->getParent() != topPane_.get() && x.y >= v.getMinY() - kTol &&
-                      x.y <= v.getMaxY() + kTol;
-    bool rowVisible = rowInRange && !solved && shown;
-    rowRuler_->setVisible(rowVisible);
-    rowRuler_->setCropEnabled(rowInRange);
-    rowRuler_->setDrawFrame(rulersState_ != kMosRulersOff);
-    if (leftPaneRuler_) leftPaneRuler_->setVisible(rowVisible);
-    if (leftMaskNode_) {
-        if (leftMaskNode_->getMargin() != (rowVisible ? c / 2 : 0)) eng::Node::noteSceneChange();
-        leftMaskNode_->setMargin(rowVisible ? c / 2 : 0);
-        leftMaskNode_->setVisible(rulersState_ == kMosRulersLocked && !solved);
-    }
-
-    bool colInRange = colRuler_->getParent() != leftPane_.get() && x.x >= v.getMinX() - kTol &&
-                      x.x <= v.getMaxX() + kTol;
-    bool colVisible = colInRange && !solved && shown;
-    colRuler_->setVisible(colVisible);
-    colRuler_->setCropEnabled(colInRange);
-    colRuler_->setDrawFrame(rulersState_ != kMosRulersOff);
-    if (topPaneRuler_) topPaneRuler_->setVisible(colVisible);
-    if (topMaskNode_) {
-        if (topMaskNode_->getMargin() != (colVisible ? c / 2 : 0)) eng::Node::noteSceneChange();
-        topMaskNode_->setMargin(colVisible ? c / 2 : 0);
-        topMaskNode_->setVisible(rulersState_ == kMosRulersLocked && !solved);
-    }
+    // One axis: its grid ruler (in range while the cross is on the visible
+    // grid and the ruler is not held by the other pane), its pane ruler and
+    // the clue mask that opens a cell's width around it.
+    auto showAxis = [&](QVMosRulerNode* ruler, const eng::Node* otherPane, float at, float lo, float hi,
+                        QVMosRulerNode* paneRuler, QVMosMaskHintsNode* mask) {
+        const bool inRange = ruler->getParent() != otherPane && at >= lo - kTol && at <= hi + kTol;
+        const bool visible = inRange && !solved && shown;
+        ruler->setVisible(visible);
+        ruler->setCropEnabled(inRange);
+        ruler->setDrawFrame(rulersState_ != kMosRulersOff);
+        if (paneRuler) paneRuler->setVisible(visible);
+        if (mask) {
+            if (mask->getMargin() != (visible ? c / 2 : 0)) eng::Node::noteSceneChange();
+            mask->setMargin(visible ? c / 2 : 0);
+            mask->setVisible(rulersState_ == kMosRulersLocked && !solved);
+        }
+        return visible;
+    };
+    const bool rowVisible = showAxis(rowRuler_.get(), topPane_.get(), x.y, v.getMinY(), v.getMaxY(),
+                                     leftPaneRuler_.get(), leftMaskNode_.get());
+    const bool colVisible = showAxis(colRuler_.get(), leftPane_.get(), x.x, v.getMinX(), v.getMaxX(),
+                                     topPaneRuler_.get(), topMaskNode_.get());
 
     // The run numbers: the length of the run of equal cells under the cross
     // (under the cursor in precision mode), across and along.

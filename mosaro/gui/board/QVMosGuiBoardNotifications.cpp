@@ -195,18 +195,18 @@ const eng::Color3B kMarkerGreen(0, 170, 0);
 const eng::Color3B kMarkerRed(255, 0, 0);
 }  // namespace
 
-void QVMosGuiBoard::updateCompletedRow(int32_t row) {
+void QVMosGuiBoard::updateCompletedRow(int32_t row, bool verdict) {
     QVMosCompletedLineNode* marker = getRowDoneNode(row);
     if (!marker) return;
     marker->setVisible(isRowComplete(row));
-    marker->setColor(showErrorsSetting_ ? (isRowCorrect(row) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
+    marker->setColor(showErrorsSetting_ && verdict ? (isRowCorrect(row) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
 }
 
-void QVMosGuiBoard::updateCompletedCol(int32_t col) {
+void QVMosGuiBoard::updateCompletedCol(int32_t col, bool verdict) {
     QVMosCompletedLineNode* marker = getColDoneNode(col);
     if (!marker) return;
     marker->setVisible(isColComplete(col));
-    marker->setColor(showErrorsSetting_ ? (isColCorrect(col) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
+    marker->setColor(showErrorsSetting_ && verdict ? (isColCorrect(col) ? kMarkerGreen : kMarkerRed) : kMarkerGrey);
 }
 
 // --- handlers ----------------------------------------------------------------------
@@ -319,15 +319,11 @@ void QVMosGuiBoard::onCellChanged(eng::Ref* payload) {
         updateCompletedCol(col);
     } else {
         // The line being edited shows a grey marker, not a verdict.
-        const bool s = showErrorsSetting_;
         int32_t selectedRow, selectedCol;
         model_->cellRowCol(model_->getSelectedCellIndex(), selectedRow, selectedCol);
         const bool hasSelected = model_->getCellIndex(selectedRow, selectedCol) >= 0;
-        showErrorsSetting_ = s && hasSelected && selectedRow != row;
-        updateCompletedRow(row);
-        showErrorsSetting_ = s && hasSelected && selectedCol != col;
-        updateCompletedCol(col);
-        showErrorsSetting_ = s;
+        updateCompletedRow(row, hasSelected && selectedRow != row);
+        updateCompletedCol(col, hasSelected && selectedCol != col);
         if (changedCells_) changedCells_->addObject(QVGenModelPosition::create(row, col));
         QVGenEnvironment::get().cancelDelayed(this, kMosCallChangedCells);
         if (!pressActive_)
