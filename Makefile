@@ -95,9 +95,9 @@ test-plain: build
 # The software GL driver rasterises on the calling thread (LP_NUM_THREADS=0): with its worker
 # threads alive at exit, the leak check's stop-the-world crashed in the driver's processes on a
 # two-core machine.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LP_NUM_THREADS=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LP_NUM_THREADS=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
 
 build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
@@ -138,8 +138,7 @@ fuzz: build-fuzz
 soak: build build-asan
 	MOSARO_SOAK_KILLS=$${MOSARO_SOAK_KILLS:-1000} $(BUILD)/test_soak --gtest_filter='CrashLoop.*'
 	MOSARO_SOAK_STEPS=$${MOSARO_SOAK_STEPS:-1000000} $(BUILD)/test_soak --gtest_filter='ModelSoak.*'
-	MOSARO_SOAK_SCRIPTS=$${MOSARO_SOAK_SCRIPTS:-200} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LP_NUM_THREADS=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(ASAN_BUILD)/test_soak --gtest_filter='DriverScriptSoak.*'
+	MOSARO_SOAK_SCRIPTS=$${MOSARO_SOAK_SCRIPTS:-200} $(ASAN_ENV) $(ASAN_BUILD)/test_soak --gtest_filter='DriverScriptSoak.*'
 
 bench: build
 	$(BUILD)/mosaro_bench

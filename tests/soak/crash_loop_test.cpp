@@ -25,6 +25,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "mosaro/format/QVMosFormatSave.h"
+#include "tests/soak/soak_env.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -32,11 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kId = "MOSA0005";
-
-unsigned long envNumber(const char* name, unsigned long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtoul(v, nullptr, 10) : fallback;
-}
 
 // A running child and the read end of its report pipe.
 struct Child {
@@ -113,8 +109,8 @@ std::string checkFiles(const std::string& dir, const std::string& root, long lon
 }
 
 TEST(CrashLoop, KillsLeaveWholeFilesFreshSavesAndNoStaleTempFiles) {
-    const unsigned long kills = envNumber("MOSARO_SOAK_KILLS", 15);
-    const unsigned long seed = envNumber("MOSARO_SOAK_SEED", 20261224);
+    const unsigned long kills = soak::envNumber("MOSARO_SOAK_KILLS", 15);
+    const unsigned long seed = soak::envNumber("MOSARO_SOAK_SEED", 20261224);
     SCOPED_TRACE("MOSARO_SOAK_SEED=" + std::to_string(seed));
     std::mt19937_64 rng(seed);
 

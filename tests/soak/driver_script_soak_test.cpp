@@ -18,14 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/soak/soak_env.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
-
-unsigned long envNumber(const char* name, unsigned long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtoul(v, nullptr, 10) : fallback;
-}
 
 // The sample puzzles and their sides.
 struct Sample {
@@ -136,9 +132,9 @@ bool hasSanitizerReport(const std::string& out) {
 }
 
 TEST(DriverScriptSoak, RandomScriptsWithSwitchesUnderHeldFingersEndCleanly) {
-    const unsigned long scripts = envNumber("MOSARO_SOAK_SCRIPTS", 3);
-    const unsigned long lines = envNumber("MOSARO_SOAK_LINES", 100);
-    const unsigned long seed = envNumber("MOSARO_SOAK_SEED", 20270101);
+    const unsigned long scripts = soak::envNumber("MOSARO_SOAK_SCRIPTS", 3);
+    const unsigned long lines = soak::envNumber("MOSARO_SOAK_LINES", 100);
+    const unsigned long seed = soak::envNumber("MOSARO_SOAK_SEED", 20270101);
     for (unsigned long n = 0; n < scripts; ++n) {
         SCOPED_TRACE("MOSARO_SOAK_SEED=" + std::to_string(seed + n));
         const std::string script = ScriptWriter(seed + n).write(lines);

@@ -16,18 +16,14 @@
 #include "generic/app/QVGenPuzzle.h"
 #include "mosaro/model/QVMosModelBoard.h"
 #include "tests/support/PlaySession.h"
+#include "tests/soak/soak_env.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
-unsigned long envNumber(const char* name, unsigned long fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtoul(v, nullptr, 10) : fallback;
-}
-
 TEST(ModelSoak, RandomStepsKeepTheModelsInvariants) {
-    const unsigned long steps = envNumber("MOSARO_SOAK_STEPS", 20000);
-    const unsigned long seed = envNumber("MOSARO_SOAK_SEED", 20261224);
+    const unsigned long steps = soak::envNumber("MOSARO_SOAK_STEPS", 20000);
+    const unsigned long seed = soak::envNumber("MOSARO_SOAK_SEED", 20261224);
     SCOPED_TRACE("MOSARO_SOAK_SEED=" + std::to_string(seed));
     std::mt19937_64 rng(seed);
     play::Chooser choose = [&rng](uint32_t bound) { return static_cast<uint32_t>(rng() % bound); };

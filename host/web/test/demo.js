@@ -5,7 +5,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { launch, sleep } = require("./cdp.js");
+const { launch, openPage, sleep } = require("./cdp.js");
 const { serve } = require("../serve.js");
 
 const BUILD = path.resolve(process.argv[2] || "build-web");
@@ -17,13 +17,7 @@ const OUT = path.resolve(process.argv[3] || path.join(BUILD, "play-web.png"));
   console.log(`serving ${BUILD} at ${url}`);
   const browser = await launch();
   try {
-    const page = await browser.newPage();
-    await page.send("Page.enable");
-    await page.send("Runtime.enable");
-    await page.send("Emulation.setDeviceMetricsOverride", { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
-    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-    await page.send("Page.navigate", { url });
-    await page.waitFor("document.body.classList.contains('ready')", 30000);
+    const page = await openPage(browser, url, { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
     await page.eval("MosaroHost.appUtils.nativeSetBoolSetting('Settings-PrecisionCursor', 0)");
     await page.eval("MosaroApp.openPuzzle('MOSA0002', 'Flower')");
     await page.waitFor("MosaroHost.stats.firstBoardFrameAt > 0");

@@ -9,7 +9,7 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { execFileSync } = require("child_process");
-const { launch, sleep } = require("./cdp.js");
+const { launch, openPage, sleep } = require("./cdp.js");
 const { serve } = require("../serve.js");
 
 const BUILD = path.resolve(process.argv[2] || "build-web");
@@ -30,13 +30,7 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const browser = await launch();
   try {
-    const page = await browser.newPage();
-    await page.send("Runtime.enable");
-    await page.send("Page.enable");
-    await page.send("Emulation.setDeviceMetricsOverride", { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
-    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-    await page.send("Page.navigate", { url: base });
-    await page.waitFor("document.body.classList.contains('ready')", 30000);
+    const page = await openPage(browser, base, { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
     const id = await page.eval(`(() => { const id = MosaroHost.installPuzzle(${JSON.stringify(bigXml)}); return MosaroHost.syncToDisk().then(() => id); })()`);
     await page.eval("MosaroHost.appUtils.nativeSetBoolSetting('Settings-PrecisionCursor', 0)");
     for (const [label, pid] of [["10 x 10", "MOSA0002"], ["10 x 10 (again)", "MOSA0002"], ["200 x 200", id], ["200 x 200 (again)", id]]) {

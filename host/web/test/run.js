@@ -7,7 +7,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { launch, sleep } = require("./cdp.js");
+const { launch, openPage, sleep } = require("./cdp.js");
 const { serve } = require("../serve.js");
 const { decodePng } = require("./png.js");
 
@@ -23,26 +23,6 @@ function check(ok, what) {
     failures++;
   }
   return ok;
-}
-
-// A page with every error it shows collected.
-async function openPage(browser, url, metrics) {
-  const page = await browser.newPage();
-  page.errors = [];
-  page.on("Runtime.exceptionThrown", (e) =>
-    page.errors.push("exception: " + (e.exceptionDetails.exception?.description || e.exceptionDetails.text)));
-  page.on("Runtime.consoleAPICalled", (e) => {
-    if (e.type === "error" || e.type === "assert") page.errors.push("console.error: " + e.args.map((a) => a.value ?? a.description).join(" "));
-  });
-  page.on("Log.entryAdded", (e) => { if (e.entry.level === "error") page.errors.push(`log: ${e.entry.text} ${e.entry.url || ""}`); });
-  await page.send("Runtime.enable");
-  await page.send("Log.enable");
-  await page.send("Page.enable");
-  await page.send("Emulation.setDeviceMetricsOverride", metrics);
-  if (metrics.mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-  await page.send("Page.navigate", { url });
-  await page.waitFor("document.body.classList.contains('ready')", 30000);
-  return page;
 }
 
 // --- what the page and the core say --------------------------------------------------------
